@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/InputDispatcher.h"
+#include "platform/Screen.h"
+
+namespace tangrelle {
+
+// Runs the current screen: builds screens by scene name, feeds them pointer events and
+// frame ticks, and switches screens at the end of the frame in which it was asked.
+class Director : public SceneSwitcher {
+public:
+    using Factory = std::function<std::unique_ptr<Screen>(Services&, const Viewport&)>;
+
+    Director();
+    ~Director() override;
+
+    void registerScene(const std::string& name, Factory factory);
+    void setServices(Services& services);        // before start()
+    void start(const std::string& sceneName);    // builds and opens the first screen now
+    void switchScene(const std::string& sceneName) override;
+
+    void setViewport(Viewport viewport) { viewport_ = viewport; }
+    const Viewport& viewport() const { return viewport_; }
+
+    // Queued, then handled at the start of the next tick in arrival order.
+    void queuePointer(PointerPhase phase, Vec2 pixel);
+    void queueWheel(float dy);
+
+    void tick(float dt);
+
+    Screen* screen() { return screen_.get(); }
+    const std::string& sceneName() const { return sceneName_; }
+    long frameCount() const { return frames_; }
+    // Drawn above the screen and hit first (the simulated ads' overlays); survives switches.
+    Node& overlay() { return overlay_; }
+
+private:
+    void buildScreen(const std::string& name);
+
+    std::map<std::string, Factory> factories_;
+    Services* services_ = nullptr;
+    Viewport viewport_;
+    std::unique_ptr<Screen> screen_;
+    std::string sceneName_, pendingScene_;
+    struct Pending { PointerPhase phase; Vec2 pixel; };
+    std::vector<Pending> pointer_;
+    float wheel_ = 0.0f;
+    InputDispatcher input_, overlayInput_;
+    bool gestureOnOverlay_ = false;
+    Node overlay_{"overlay"};
+    long frames_ = 0;
+};
+
+}  // namespace tangrelle

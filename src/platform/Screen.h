@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/Node.h"
+#include "platform/Routine.h"
+#include "platform/Services.h"
+#include "platform/Triggers.h"
+#include "platform/Tween.h"
+#include "platform/Viewport.h"
+
+namespace tangrelle {
+
+// One screen of the game (TitleMgr, GameMgr, MakeAutoMgr derive from it). It owns its
+// nodes, routines, tweens and triggers; all of them go when the screen is switched away.
+// Frame order (Director::tick): ad events, pointer events (each followed by an overlap
+// check), update(), routines, tweens, overlap check; the front end then draws root().
+class Screen {
+public:
+    Screen(Services& services, const Viewport& viewport);
+    virtual ~Screen();
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    virtual void open() {}               // the opening, once, before the first frame
+    virtual void update(float /*dt*/) {} // the per-frame callback
+    virtual void onWheel(float /*dy*/) {}// mouse wheel, positive = away from the player
+
+    Node& root() { return *root_; }      // layout space, origin at the screen centre
+    Services& services() { return services_; }
+    const Viewport& viewport() const { return viewport_; }
+    TweenRunner& tweens() { return tweens_; }
+    RoutineRunner& routines() { return routines_; }
+    TriggerWorld& triggers() { return triggers_; }
+
+private:
+    Services& services_;
+    const Viewport& viewport_;
+    // Declaration order matters: routines and tweens refer to nodes, so they go first.
+    std::unique_ptr<Node> root_;
+    TriggerWorld triggers_;
+    TweenRunner tweens_;
+    RoutineRunner routines_;
+};
+
+}  // namespace tangrelle

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tangrelle {
+
+// Key-value settings store of 32-bit integers and texts. Every write is durable when the
+// call returns.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    virtual int32_t getInt(const std::string& key, int32_t defaultValue) = 0;
+    virtual void setInt(const std::string& key, int32_t value) = 0;
+    virtual std::string getString(const std::string& key, const std::string& defaultValue) = 0;
+    virtual void setString(const std::string& key, const std::string& value) = 0;
+    virtual void deleteKey(const std::string& key) = 0;
+    virtual void deleteAll() = 0;
+};
+
+// Random source: range(n) is a uniform integer in [0, n) (0 when n <= 0); range(a, b) a
+// uniform float with both ends included.
+class Random {
+public:
+    virtual ~Random() = default;
+    virtual int range(int n) = 0;
+    virtual float range(float a, float b) = 0;
+};
+
+class Log {
+public:
+    virtual ~Log() = default;
+    virtual void write(std::string_view line) = 0;
+};
+
+// One clip in one player. Clip ids name the synthesized clips ("game/haiti", "game/bgm").
+class AudioPlayer {
+public:
+    virtual ~AudioPlayer() = default;
+    virtual void play() = 0;              // from the start, even if it is sounding
+    virtual void stop() = 0;
+    virtual bool isPlaying() const = 0;
+    virtual void setVolume(float volume) = 0;  // 0..1
+    virtual float volume() const = 0;
+};
+
+class Audio {
+public:
+    virtual ~Audio() = default;
+    virtual std::unique_ptr<AudioPlayer> makePlayer(const std::string& clipId, bool loop) = 0;
+};
+
+// Operating-system services.
+class System {
+public:
+    virtual ~System() = default;
+    virtual bool isJapanese() const = 0;
+    virtual void openUrl(const std::string& url) = 0;
+    virtual std::string readOnlyDir() const = 0;   // the game's data folder (assets)
+    virtual std::string writableDir() const = 0;   // the player's folder, no trailing '/'
+    virtual void setClipboard(const std::string& text) = 0;
+    virtual std::optional<std::vector<uint8_t>> readFile(const std::string& path) = 0;
+    virtual bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) = 0;
+};
+
+// Advertising, shaped like a phone ad network: objects load, report loaded, show, and
+// raise events. Events are delivered on the screen thread (from Ads::pump, which the
+// frame loop calls during the input phase).
+class Interstitial {
+public:
+    virtual ~Interstitial() = default;
+    virtual void load() = 0;
+    virtual bool isLoaded() const = 0;
+    virtual void show() = 0;
+    virtual void destroy() = 0;
+    std::function<void()> onClosed;
+};
+
+class RewardedVideo {
+public:
+    virtual ~RewardedVideo() = default;
+    virtual void load(const std::string& unitId) = 0;
+    virtual bool isLoaded() const = 0;
+    virtual void show() = 0;
+    std::function<void()> onClosed;
+    std::function<void()> onRewarded;
+    std::function<void()> onFailedToLoad;
+};
+
+class Ads {
+public:
+    virtual ~Ads() = default;
+    virtual void initialize(const std::string& appId) = 0;
+    virtual void showBanner(const std::string& unitId) = 0;     // bottom of the screen
+    virtual std::unique_ptr<Interstitial> makeInterstitial(const std::string& unitId) = 0;
+    virtual RewardedVideo& rewardedVideo() = 0;                 // one for the whole run
+    virtual void pump(float dt) = 0;                            // deliver due events
+    virtual void clearListeners() = 0;                          // on screen switch
+};
+
+class Share {
+public:
+    virtual ~Share() = default;
+    virtual void share(const std::string& text, const std::string& link,
+                       const std::string& imagePath) = 0;
+};
+
+enum class Key { A, Z, Escape, F11, Other };
+
+// Keys that went down in the current frame.
+class Keyboard {
+public:
+    virtual ~Keyboard() = default;
+    virtual bool wentDown(Key key) const = 0;
+    virtual bool ctrlHeld() const = 0;
+};
+
+// Local date and time formatted with a pattern of yyyy, MM, dd, HH, mm, ss.
+class LocalTime {
+public:
+    virtual ~LocalTime() = default;
+    virtual std::string format(const std::string& pattern) const = 0;
+};
+
+class ScreenCapture {
+public:
+    virtual ~ScreenCapture() = default;
+    virtual bool savePng(const std::string& path) = 0;
+};
+
+class SceneSwitcher {
+public:
+    virtual ~SceneSwitcher() = default;
+    // Takes effect at the end of the current frame; the old screen is discarded whole.
+    virtual void switchScene(const std::string& sceneName) = 0;
+};
+
+// Everything a screen may reach, passed in by the front end. Never global.
+struct Services {
+    SettingsStore& store;
+    Random& random;
+    Log& log;
+    Audio& audio;
+    System& system;
+    Ads& ads;
+    Share& share;
+    Keyboard& keyboard;
+    LocalTime& time;
+    ScreenCapture& capture;
+    SceneSwitcher& scenes;
+};
+
+// Formats a broken-down local time with the pattern letters above (pure; tested).
+std::string formatTimePattern(const std::string& pattern, int year, int month, int day,
+                              int hour, int minute, int second);
+
+}  // namespace tangrelle

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Director.h"
+#include "platform/SeededRandom.h"
+#include "platform/Services.h"
+
+namespace tangrelle::testing {
+
+class MemoryStore : public SettingsStore {
+public:
+    int32_t getInt(const std::string& key, int32_t defaultValue) override;
+    void setInt(const std::string& key, int32_t value) override;
+    std::string getString(const std::string& key, const std::string& defaultValue) override;
+    void setString(const std::string& key, const std::string& value) override;
+    void deleteKey(const std::string& key) override;
+    void deleteAll() override;
+    bool has(const std::string& key) const;
+    std::map<std::string, int32_t> ints;
+    std::map<std::string, std::string> strings;
+};
+
+class CaptureLog : public Log {
+public:
+    void write(std::string_view line) override { lines.emplace_back(line); }
+    bool contains(std::string_view line) const;
+    std::vector<std::string> lines;
+};
+
+// Records every play, so tests can ask which clips sounded.
+class RecordingAudio : public Audio {
+public:
+    std::unique_ptr<AudioPlayer> makePlayer(const std::string& clipId, bool loop) override;
+    std::vector<std::string> played;  // clip ids in the order play() was called
+    int countPlayed(const std::string& clipId) const;
+};
+
+class FakeSystem : public System {
+public:
+    bool isJapanese() const override { return japanese; }
+    void openUrl(const std::string& url) override { opened.push_back(url); }
+    std::string readOnlyDir() const override { return readOnly; }
+    std::string writableDir() const override { return writable; }
+    void setClipboard(const std::string& text) override { clipboard = text; }
+    std::optional<std::vector<uint8_t>> readFile(const std::string& path) override;
+    bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) override;
+    bool japanese = false;
+    std::string readOnly = "/ro", writable = "/rw", clipboard;
+    std::vector<std::string> opened;
+    std::map<std::string, std::vector<uint8_t>> files;
+};
+
+// Ads whose loads and events the test controls.
+class FakeRewardedVideo : public RewardedVideo {
+public:
+    void load(const std::string& unitId) override { ++loads; lastUnit = unitId; }
+    bool isLoaded() const override { return loaded; }
+    void show() override { ++shows; }
+    bool loaded = false;
+    int loads = 0, shows = 0;
+    std::string lastUnit;
+};
+class FakeInterstitial : public Interstitial {
+public:
+    void load() override { ++loads; }
+    bool isLoaded() const override { return loaded; }
+    void show() override { ++shows; }
+    void destroy() override { destroyed = true; }
+    bool loaded = false, destroyed = false;
+    int loads = 0, shows = 0;
+};
+class FakeAds : public Ads {
+public:
+    void initialize(const std::string& appId) override { initialized.push_back(appId); }
+    void showBanner(const std::string& unitId) override { banners.push_back(unitId); }
+    std::unique_ptr<Interstitial> makeInterstitial(const std::string& unitId) override;
+    RewardedVideo& rewardedVideo() override { return video; }
+    void pump(float) override {}
+    void clearListeners() override;
+    std::vector<std::string> initialized, banners;
+    FakeRewardedVideo video;
+    std::vector<FakeInterstitial*> interstitials;  // every one made, still owned by callers
+    bool interstitialsLoaded = false;              // state given to new interstitials
+};
+
+class FakeShare : public Share {
+public:
+    void share(const std::string& text, const std::string& link,
+               const std::string& imagePath) override;
+    struct Call { std::string text, link, imagePath; };
+    std::vector<Call> calls;
+};
+
+class FakeKeyboard : public Keyboard {
+public:
+    bool wentDown(Key key) const override { return down.count(key) != 0; }
+    bool ctrlHeld() const override { return ctrl; }
+    std::set<Key> down;   // cleared by TestGame after each tick
+    bool ctrl = false;
+};
+
+class FixedTime : public LocalTime {
+public:
+    std::string format(const std::string& pattern) const override;
+    int year = 2026, month = 12, day = 23, hour = 9, minute = 5, second = 7;
+};
+
+class FakeCapture : public ScreenCapture {
+public:
+    bool savePng(const std::string& path) override { saved.push_back(path); return true; }
+    std::vector<std::string> saved;
+};
+
+// A whole game without a front end: a Director with test doubles, ticked at 1/60 s,
+// driven through the same pointer path a finger takes. The viewport is 640 x 1136 pixels
+// unless set otherwise, so a layout point maps to a pixel one to one.
+class TestGame {
+public:
+    explicit TestGame(uint64_t seed = 1);
+    ~TestGame();
+
+    MemoryStore store;
+    SeededRandom random;
+    CaptureLog log;
+    RecordingAudio audio;
+    FakeSystem system;
+    FakeAds ads;
+    FakeShare share;
+    FakeKeyboard keyboard;
+    FixedTime time;
+    FakeCapture capture;
+    Director director;
+    Services services;
+
+    void start(const std::string& sceneName);
+    void tick(int frames = 1);                  // frames of 1/60 s
+    void runFor(float seconds);                 // ticks until that much time has passed
+    Screen& screen();
+    template <class T> T& screenAs() { return dynamic_cast<T&>(screen()); }
+
+    // Pointer in root layout coordinates; each call is followed by one tick.
+    void press(Vec2 layout);
+    void drag(Vec2 layout);
+    void release(Vec2 layout);
+    void tap(Vec2 layout);                      // press + release at the same point
+    void tapNode(const Node& node);             // at the node's world position
+    // Press on `from`, drag in `steps` moves to `to`, release there.
+    void dragTo(Vec2 from, Vec2 to, int steps = 6);
+    void pressKey(Key key, bool ctrl = false);  // down for one tick
+    Vec2 toPixel(Vec2 layout) const;
+};
+
+}  // namespace tangrelle::testing
