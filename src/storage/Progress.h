@@ -21,12 +21,20 @@ struct LevelProgress {
     int clearedCount() const;
 };
 
+// Sum of cleared stages over the given levels (the title's total).
+int totalCleared(const std::vector<LevelProgress>& levels);
+
 // First-run initialisation: 12 clear lists of zeros, latest stages 0, then DATA_INIT 1.
 std::vector<LevelProgress> initialiseProgress(SettingsStore& store);
 // The normal reading at the title opening. Damaged values are read safely: a non-number
 // counts as not cleared, a list of the wrong length is padded/cut to the level's count,
-// a missing list while DATA_INIT is set reads as all not cleared.
+// a missing list while DATA_INIT is set reads as all not cleared. A latest stage outside
+// -1..count-1 reads as the first stage not cleared (-1 when every stage is cleared).
 std::vector<LevelProgress> readProgress(SettingsStore& store);
+// The same reading for one level (the play screen's clear list).
+LevelProgress readLevelProgress(SettingsStore& store, int catNo);
+// DATA_BONUS_HINT as a list; "" is no entries, a damaged entry reads as 0 (no stage).
+std::vector<int> readBonusList(SettingsStore& store);
 
 struct ClearOutcome {
     bool firstClear = false;    // the clear list changed (the running count grows)
@@ -36,7 +44,9 @@ struct ClearOutcome {
 };
 
 // Records a clear of stage `stage` of level `catNo` in the store, updating the play
-// screen's in-memory clear list and bonus list in step.
+// screen's in-memory clear list and bonus list in step. A clear list shorter than the
+// level (damaged store) is first padded with zeros; a stage outside the level records
+// nothing beyond deleting the hint snapshot.
 ClearOutcome recordClear(SettingsStore& store, int catNo, int stage,
                          std::vector<int>& categoryClearArray, std::vector<int>& bonusList);
 
