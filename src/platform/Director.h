@@ -33,6 +33,8 @@ public:
     void queueWheel(float dy);
 
     void tick(float dt);
+    // Destroys the current screen now (shutdown, while the services still exist).
+    void stop();
 
     Screen* screen() { return screen_.get(); }
     const std::string& sceneName() const { return sceneName_; }

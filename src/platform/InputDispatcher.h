@@ -16,6 +16,8 @@ public:
     void press(Node& root, const Viewport& viewport, Vec2 pixel);
     void drag(Node& root, const Viewport& viewport, Vec2 pixel);
     void release(Node& root, const Viewport& viewport, Vec2 pixel);
+    // The platform took the pointer away (window lost focus): the owner gets Cancel.
+    void cancel(Node& root, const Viewport& viewport, Vec2 pixel);
     void reset();                              // forget the gesture (screen switch)
     Node* pressedNode() const { return pressed_; }
 

@@ -81,9 +81,16 @@ public:
     size_t liveCount() const;
 
 private:
-    std::vector<coro::coroutine_handle<Routine::promise_type>> live_;
+    using Handle = coro::coroutine_handle<Routine::promise_type>;
+    void suspendNow(Handle h);
+    static void destroyAll(std::vector<Handle>& handles);
+
+    std::vector<Handle> live_;
+    std::vector<Handle> added_;   // started during advance(); advanced from the next frame
     double clock_ = 0.0;
-    long frame_ = 0;
+    long frame_ = 0;              // advances done so far
+    bool advancing_ = false;
+    bool stopRequested_ = false;  // stopAll() from inside a routine
 };
 
 }  // namespace tangrelle

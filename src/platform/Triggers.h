@@ -40,6 +40,7 @@ private:
     };
     std::vector<Trigger> triggers_;
     std::vector<Collider> colliders_;
+    unsigned generation_ = 0;  // bumped by clear(), so callbacks that clear stop delivery
 };
 
 }  // namespace tangrelle

@@ -65,14 +65,23 @@ public:
     int loads = 0, shows = 0;
     std::string lastUnit;
 };
+class FakeAds;
+// Removes itself from its FakeAds' list when destroyed (if the FakeAds still exists).
 class FakeInterstitial : public Interstitial {
 public:
+    ~FakeInterstitial() override;
     void load() override { ++loads; }
     bool isLoaded() const override { return loaded; }
     void show() override { ++shows; }
     void destroy() override { destroyed = true; }
     bool loaded = false, destroyed = false;
     int loads = 0, shows = 0;
+    std::string unitId;
+
+private:
+    friend class FakeAds;
+    FakeAds* owner_ = nullptr;
+    std::weak_ptr<bool> registry_;
 };
 class FakeAds : public Ads {
 public:
@@ -84,8 +93,13 @@ public:
     void clearListeners() override;
     std::vector<std::string> initialized, banners;
     FakeRewardedVideo video;
-    std::vector<FakeInterstitial*> interstitials;  // every one made, still owned by callers
+    // Every one made and not yet destroyed; the callers own them.
+    std::vector<FakeInterstitial*> interstitials;
     bool interstitialsLoaded = false;              // state given to new interstitials
+    int clears = 0;                                // clearListeners() calls
+
+private:
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 class FakeShare : public Share {

@@ -1,0 +1,105 @@
+#include "platform/Director.h"
+
+namespace tangrelle {
+
+Director::Director() = default;
+
+Director::~Director() { stop(); }
+
+void Director::registerScene(const std::string& name, Factory factory) {
+    factories_[name] = std::move(factory);
+}
+
+void Director::setServices(Services& services) { services_ = &services; }
+
+void Director::start(const std::string& sceneName) {
+    pendingScene_.clear();
+    buildScreen(sceneName);
+}
+
+void Director::switchScene(const std::string& sceneName) { pendingScene_ = sceneName; }
+
+void Director::queuePointer(PointerPhase phase, Vec2 pixel) {
+    pointer_.push_back(Pending{phase, pixel});
+}
+
+void Director::queueWheel(float dy) { wheel_ += dy; }
+
+void Director::stop() {
+    input_.reset();
+    screen_.reset();
+}
+
+void Director::buildScreen(const std::string& name) {
+    auto it = factories_.find(name);
+    if (it == factories_.end() || !services_) {
+        if (services_) services_->log.write("Unknown scene: " + name);
+        return;
+    }
+    // The old screen goes first, whole, before the new one is built.
+    input_.reset();
+    screen_.reset();
+    services_->ads.clearListeners();
+    sceneName_ = name;
+    screen_ = it->second(*services_, viewport_);
+    if (screen_) screen_->open();
+}
+
+void Director::tick(float dt) {
+    ++frames_;
+    if (services_) services_->ads.pump(dt);
+
+    std::vector<Pending> events;
+    events.swap(pointer_);
+    for (const Pending& e : events) {
+        if (e.phase == PointerPhase::Press) {
+            const Vec2 layout = viewport_.toLayout(e.pixel);
+            gestureOnOverlay_ = InputDispatcher::hitTest(overlay_, layout) != nullptr;
+            // A new press ends whatever gesture the other tree still had.
+            if (gestureOnOverlay_) {
+                input_.reset();
+            } else {
+                overlayInput_.reset();
+            }
+        }
+        if (gestureOnOverlay_) {
+            switch (e.phase) {
+                case PointerPhase::Press: overlayInput_.press(overlay_, viewport_, e.pixel); break;
+                case PointerPhase::Drag: overlayInput_.drag(overlay_, viewport_, e.pixel); break;
+                case PointerPhase::Release: overlayInput_.release(overlay_, viewport_, e.pixel); break;
+                case PointerPhase::Cancel: overlayInput_.cancel(overlay_, viewport_, e.pixel); break;
+            }
+        } else if (screen_) {
+            Node& root = screen_->root();
+            switch (e.phase) {
+                case PointerPhase::Press: input_.press(root, viewport_, e.pixel); break;
+                case PointerPhase::Drag: input_.drag(root, viewport_, e.pixel); break;
+                case PointerPhase::Release: input_.release(root, viewport_, e.pixel); break;
+                case PointerPhase::Cancel: input_.cancel(root, viewport_, e.pixel); break;
+            }
+        }
+        if (screen_) screen_->triggers().update();
+    }
+
+    if (screen_) {
+        if (wheel_ != 0.0f) {
+            const float dy = wheel_;
+            wheel_ = 0.0f;
+            screen_->onWheel(dy);
+        }
+        screen_->update(dt);
+        screen_->routines().advance(dt);
+        screen_->tweens().advance(dt);
+        screen_->triggers().update();
+    } else {
+        wheel_ = 0.0f;
+    }
+
+    if (!pendingScene_.empty()) {
+        const std::string next = pendingScene_;
+        pendingScene_.clear();
+        buildScreen(next);
+    }
+}
+
+}  // namespace tangrelle

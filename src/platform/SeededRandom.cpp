@@ -1,0 +1,58 @@
+#include "platform/SeededRandom.h"
+
+#include <limits>
+
+namespace tangrelle {
+
+namespace {
+
+uint64_t splitmix64(uint64_t& state) {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+}  // namespace
+
+SeededRandom::SeededRandom(uint64_t seed) {
+    uint64_t state = seed;
+    for (auto& word : s_) word = splitmix64(state);
+}
+
+uint64_t SeededRandom::next() {
+    const uint64_t result = rotl(s_[1] * 5, 7) * 9;
+    const uint64_t t = s_[1] << 17;
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
+    s_[2] ^= t;
+    s_[3] = rotl(s_[3], 45);
+    return result;
+}
+
+int SeededRandom::range(int n) {
+    if (n <= 0) return 0;
+    const uint64_t bound = static_cast<uint64_t>(n);
+    // Reject the top partial block of the 64-bit range so every value is equally likely.
+    const uint64_t limit = std::numeric_limits<uint64_t>::max() -
+                           std::numeric_limits<uint64_t>::max() % bound;
+    uint64_t x = next();
+    while (x >= limit) x = next();
+    return static_cast<int>(x % bound);
+}
+
+float SeededRandom::range(float a, float b) {
+    // 24 random bits spread over [0, 1] with both ends included.
+    constexpr uint64_t steps = (1u << 24) - 1;
+    const uint64_t k = next() >> 40;
+    if (k == 0) return a;
+    if (k == steps) return b;
+    const float u = static_cast<float>(static_cast<double>(k) / static_cast<double>(steps));
+    return a + (b - a) * u;
+}
+
+}  // namespace tangrelle
