@@ -265,9 +265,352 @@ def background():
     write("bg/pastel", 640, 1136, b)
 
 
+
+
+# ---------------------------------------------------------------- shared pieces ---------
+
+DIGIT_W = 70
+DIGIT_PATHS = {
+    0: "M 35 16 Q 15 16 15 50 Q 15 84 35 84 Q 55 84 55 50 Q 55 16 35 16 Z",
+    1: "M 22 30 L 38 17 L 38 83",
+    2: "M 16 32 Q 18 16 35 16 Q 54 16 54 34 Q 54 46 40 58 L 16 82 L 56 82",
+    3: "M 17 24 Q 26 16 36 16 Q 54 16 54 32 Q 54 48 36 48 Q 56 48 56 66 Q 56 84 35 84 "
+       "Q 22 84 15 76",
+    4: "M 44 83 L 44 17 L 14 62 L 58 62",
+    5: "M 54 18 L 22 18 L 19 46 Q 28 42 36 42 Q 56 42 56 62 Q 56 84 34 84 Q 22 84 15 76",
+    6: "M 50 20 Q 42 16 36 16 Q 16 16 16 50 Q 16 84 36 84 Q 56 84 56 64 Q 56 44 36 44 "
+       "Q 22 44 16 56",
+    7: "M 14 18 L 56 18 L 30 82",
+    8: "M 35 16 Q 51 16 51 32 Q 51 48 35 48 Q 19 48 19 32 Q 19 16 35 16 Z "
+       "M 35 48 Q 55 48 55 66 Q 55 84 35 84 Q 15 84 15 66 Q 15 48 35 48 Z",
+    9: "M 20 80 Q 28 84 34 84 Q 54 84 54 50 Q 54 16 34 16 Q 14 16 14 36 Q 14 56 34 56 "
+       "Q 48 56 54 44",
+}
+
+
+def digit(d, fg=WHITE, outline=INK, width=13, border=11):
+    p = DIGIT_PATHS[d]
+    common = 'fill="none" stroke-linecap="round" stroke-linejoin="round"'
+    return (f'<path d="{p}" {common} stroke="{outline}" stroke-width="{width + border}"/>\n'
+            f'<path d="{p}" {common} stroke="{fg}" stroke-width="{width}"/>\n')
+
+
+def number(n, cx, cy, height, **kw):
+    """The decimal digits of n drawn centred on (cx, cy), height tall."""
+    text = str(n)
+    s = height / 100
+    step = 56 * s
+    x0 = cx - (step * (len(text) - 1) + DIGIT_W * s) / 2
+    out = ""
+    for k, ch in enumerate(text):
+        out += (f'<g transform="translate({fmt(x0 + k * step)},{fmt(cy - height / 2)}) '
+                f'scale({fmt(s)})">\n{digit(int(ch), **kw)}</g>\n')
+    return out
+
+
+def round_plate(colour, size=100):
+    c = size / 2
+    r = size / 2 - 4
+    return (f'<circle cx="{fmt(c)}" cy="{fmt(c + 3)}" r="{fmt(r)}" fill="{shade(colour, 0.75)}"/>\n'
+            f'<circle cx="{fmt(c)}" cy="{fmt(c - 1)}" r="{fmt(r - 1)}" fill="{colour}"/>\n'
+            f'<ellipse cx="{fmt(c - r * 0.38)}" cy="{fmt(c - r * 0.55)}" rx="{fmt(r * 0.28)}" '
+            f'ry="{fmt(r * 0.14)}" fill="{shade(colour, 1.5)}" opacity="0.8" '
+            f'transform="rotate(-30 {fmt(c - r * 0.38)} {fmt(c - r * 0.55)})"/>\n')
+
+
+def pill(colour, w, h):
+    r = h / 2 - 3
+    return (f'<rect x="3" y="6" width="{w - 6}" height="{h - 8}" rx="{fmt(r)}" '
+            f'fill="{shade(colour, 0.75)}"/>\n'
+            f'<rect x="3" y="2" width="{w - 6}" height="{h - 10}" rx="{fmt(r)}" fill="{colour}"/>\n'
+            f'<rect x="{fmt(r)}" y="9" width="{fmt(w * 0.3)}" height="7" rx="3.5" '
+            f'fill="{shade(colour, 1.5)}" opacity="0.8"/>\n')
+
+
+def panel_box(w, h, accent, radius=36):
+    """A white window with a soft border and a coloured top band."""
+    return (f'<rect x="4" y="10" width="{w - 8}" height="{h - 14}" rx="{radius}" fill="#D9CFEA"/>\n'
+            f'<rect x="4" y="4" width="{w - 8}" height="{h - 14}" rx="{radius}" fill="#FFFFFF"/>\n'
+            f'<rect x="4" y="4" width="{w - 8}" height="{h - 14}" rx="{radius}" fill="none" '
+            f'stroke="{accent}" stroke-width="6"/>\n'
+            f'<rect x="{radius}" y="18" width="{w - 2 * radius}" height="10" rx="5" fill="{accent}" '
+            f'opacity="0.35"/>\n')
+
+
+def icon_stroke(d, width=10, colour=WHITE):
+    return (f'<path d="{d}" fill="none" stroke="{colour}" stroke-width="{width}" '
+            f'stroke-linecap="round" stroke-linejoin="round"/>\n')
+
+
+def arrowhead(x, y, angle_deg, size, colour=WHITE):
+    a = math.radians(angle_deg)
+    pts = []
+    for da, r in ((0, size), (140, size * 0.85), (-140, size * 0.85)):
+        pts.append(f"{fmt(x + r * math.cos(a + math.radians(da)))},"
+                   f"{fmt(y + r * math.sin(a + math.radians(da)))}")
+    return (f'<polygon points="{" ".join(pts)}" fill="{colour}" stroke="{colour}" '
+            f'stroke-width="4" stroke-linejoin="round"/>\n')
+
+
+def arc_path(cx, cy, r, a0, a1):
+    """An arc from angle a0 to a1 (degrees, clockwise on screen)."""
+    x0, y0 = cx + r * math.cos(math.radians(a0)), cy + r * math.sin(math.radians(a0))
+    x1, y1 = cx + r * math.cos(math.radians(a1)), cy + r * math.sin(math.radians(a1))
+    large = 1 if (a1 - a0) % 360 > 180 else 0
+    return f"M {fmt(x0)} {fmt(y0)} A {r} {r} 0 {large} 1 {fmt(x1)} {fmt(y1)}"
+
+
+def gear(cx, cy, r_out, r_in, teeth, colour):
+    pts = []
+    for k in range(teeth * 4):
+        a = math.radians(k * 360 / (teeth * 4) + 360 / (teeth * 8))
+        r = r_out if (k // 2) % 2 == 0 else r_in
+        pts.append(f"{fmt(cx + r * math.cos(a))},{fmt(cy + r * math.sin(a))}")
+    return (f'<polygon points="{" ".join(pts)}" fill="{colour}" stroke="{colour}" stroke-width="5" '
+            f'stroke-linejoin="round"/>\n')
+
+
+def bulb(cx, cy, s, glass=WHITE, base=WHITE):
+    """A light bulb about 60 s tall centred on (cx, cy)."""
+    return (f'<circle cx="{fmt(cx)}" cy="{fmt(cy - 8 * s)}" r="{fmt(20 * s)}" fill="{glass}"/>\n'
+            f'<path d="M {fmt(cx - 12 * s)} {fmt(cy + 2 * s)} L {fmt(cx + 12 * s)} {fmt(cy + 2 * s)} '
+            f'L {fmt(cx + 9 * s)} {fmt(cy + 16 * s)} L {fmt(cx - 9 * s)} {fmt(cy + 16 * s)} Z" '
+            f'fill="{glass}"/>\n'
+            f'<rect x="{fmt(cx - 10 * s)}" y="{fmt(cy + 19 * s)}" width="{fmt(20 * s)}" '
+            f'height="{fmt(5 * s)}" rx="{fmt(2.5 * s)}" fill="{base}"/>\n'
+            f'<rect x="{fmt(cx - 7 * s)}" y="{fmt(cy + 26 * s)}" width="{fmt(14 * s)}" '
+            f'height="{fmt(5 * s)}" rx="{fmt(2.5 * s)}" fill="{base}"/>\n')
+
+
+def house(colour=WHITE):
+    return (f'<path d="M 24 50 L 50 27 L 76 50" fill="none" stroke="{colour}" stroke-width="10" '
+            f'stroke-linecap="round" stroke-linejoin="round"/>\n'
+            f'<path d="M 32 48 L 32 74 L 44 74 L 44 60 L 56 60 L 56 74 L 68 74 L 68 48" '
+            f'fill="{colour}" stroke="{colour}" stroke-width="5" stroke-linejoin="round"/>\n')
+
+
+def tile(colour, c, x, y, size, with_face=True):
+    """A panel cell (body + face of class c) drawn at size, top left at (x, y)."""
+    inner = body(colour) + (face(eye(c), mouth(c)) if with_face else "")
+    return (f'<g transform="translate({fmt(x)},{fmt(y)}) scale({fmt(size / 100)})">\n'
+            f'{inner}</g>\n')
+
+
+# ---------------------------------------------------------------- play screen -----------
+
+UI_TEAL = "#36C2B4"
+UI_ORANGE = "#FFA24C"
+UI_YELLOW = "#FFC23C"
+UI_PINK = "#FF8FAB"
+UI_LAVENDER = "#9B8CE8"
+UI_GREEN = "#5CCB7A"
+UI_RED = "#FF7B7B"
+UI_GREY = "#B3AEC4"
+UI_PURPLE = "#6E5E91"
+
+
+def refresh_arrows(cx, cy, r, width=10, colour=WHITE):
+    out = ""
+    for a0 in (-60, 120):
+        a1 = a0 + 120
+        out += icon_stroke(arc_path(cx, cy, r, a0, a1), width, colour)
+        end = math.radians(a1)
+        out += arrowhead(cx + r * math.cos(end), cy + r * math.sin(end), a1 + 90, r * 0.55, colour)
+    return out
+
+
+def play_ui():
+    # header: a soft white bar with rounded lower corners and a lavender edge
+    write("header/bar", 640, 90,
+          '<rect x="0" y="-40" width="640" height="128" rx="36" fill="#D9CFEA"/>\n'
+          '<rect x="0" y="-40" width="640" height="122" rx="36" fill="#FFFFFF" fill-opacity="0.92"/>\n'
+          '<rect x="36" y="68" width="568" height="5" rx="2.5" fill="#EDE6F7"/>\n')
+    for i in range(5):
+        n = i + 4
+        b = (f'<rect x="6" y="8" width="88" height="88" rx="20" fill="{shade(UI_PURPLE, 0.75)}"/>\n'
+             f'<rect x="6" y="4" width="88" height="86" rx="20" fill="{UI_PURPLE}"/>\n')
+        gap = 2.5
+        cell = (64 - gap * (n - 1)) / n
+        for r in range(n):
+            for c in range(n):
+                col = CLASS_COLOURS[(r * 3 + c * 5) % 11] if (r + c) % 2 == 0 else "#FFFFFF"
+                b += (f'<rect x="{fmt(18 + c * (cell + gap))}" y="{fmt(15 + r * (cell + gap))}" '
+                      f'width="{fmt(cell)}" height="{fmt(cell)}" rx="{fmt(cell * 0.28)}" fill="{col}"/>\n')
+        write(f"header/size/{i}", 100, 100, b)
+    write("header/rotate_on", 100, 100, round_plate(UI_ORANGE) + refresh_arrows(50, 49, 24))
+    write("header/rotate_off", 100, 100,
+          round_plate(UI_GREY) + refresh_arrows(50, 49, 24, colour="#EEEAF5")
+          + '<path d="M 24 75 L 76 23" stroke="#7A7490" stroke-width="11" stroke-linecap="round"/>\n')
+
+    write("tray/slot", 120, 120,
+          '<rect x="4" y="4" width="112" height="112" rx="28" fill="#FFFFFF" fill-opacity="0.7" '
+          'stroke="#E0D6F0" stroke-width="4"/>\n'
+          '<rect x="14" y="14" width="92" height="10" rx="5" fill="#FFFFFF" fill-opacity="0.8"/>\n')
+
+    write("button/undo", 100, 100,
+          round_plate(UI_TEAL)
+          + icon_stroke("M 40 38 L 58 38 Q 76 38 76 56 Q 76 73 58 73 L 38 73", 10)
+          + arrowhead(30, 38, 180, 15))
+    write("button/refresh", 100, 100, round_plate(UI_ORANGE) + refresh_arrows(50, 49, 23))
+    write("button/hint", 100, 100,
+          round_plate(UI_YELLOW) + bulb(50, 46, 1.0)
+          + icon_stroke("M 22 26 L 16 21 M 78 26 L 84 21 M 50 12 L 50 8", 6))
+    write("button/home", 100, 100, round_plate(UI_PINK) + house())
+    write("button/setting", 100, 100,
+          round_plate(UI_LAVENDER) + gear(50, 49, 28, 20, 8, WHITE)
+          + f'<circle cx="50" cy="49" r="9" fill="{UI_LAVENDER}"/>\n')
+
+    write("badge/hint_on", 100, 100,
+          '<circle cx="50" cy="52" r="44" fill="#D9414F"/>\n'
+          f'<circle cx="50" cy="48" r="44" fill="{UI_RED}" stroke="#FFFFFF" stroke-width="7"/>\n')
+    write("badge/hint_off", 100, 100,
+          '<circle cx="50" cy="52" r="44" fill="#3E9B8F"/>\n'
+          f'<circle cx="50" cy="48" r="44" fill="{UI_TEAL}" stroke="#FFFFFF" stroke-width="7"/>\n'
+          '<rect x="26" y="32" width="48" height="34" rx="8" fill="#FFFFFF"/>\n'
+          f'<polygon points="44,40 58,49 44,58" fill="{UI_TEAL}"/>\n')
+
+    # settings layer
+    write("settings/window", 520, 420, panel_box(520, 420, UI_LAVENDER, 40))
+    write("settings/switch", 100, 56,
+          '<rect x="2" y="5" width="96" height="50" rx="25" fill="#C9BEDD"/>\n'
+          '<rect x="2" y="2" width="96" height="50" rx="25" fill="#E7E0F2"/>\n'
+          '<rect x="12" y="12" width="76" height="30" rx="15" fill="#D6CCE8"/>\n')
+    write("settings/knob", 56, 56,
+          '<circle cx="28" cy="30" r="24" fill="#5C4F84"/>\n'
+          f'<circle cx="28" cy="27" r="24" fill="{UI_LAVENDER}"/>\n'
+          '<circle cx="28" cy="27" r="11" fill="#FFFFFF"/>\n')
+    write("settings/music", 100, 100,
+          round_plate(UI_PINK)
+          + '<path d="M 40 30 L 70 24 L 70 64" fill="none" stroke="#FFFFFF" stroke-width="8" '
+            'stroke-linejoin="round" stroke-linecap="round"/>\n'
+          + '<path d="M 40 30 L 40 70" stroke="#FFFFFF" stroke-width="8" stroke-linecap="round"/>\n'
+          + '<ellipse cx="33" cy="70" rx="10" ry="8" fill="#FFFFFF"/>\n'
+          + '<ellipse cx="63" cy="64" rx="10" ry="8" fill="#FFFFFF"/>\n')
+    write("settings/sound", 100, 100,
+          round_plate(UI_TEAL)
+          + '<polygon points="24,40 36,40 52,26 52,72 36,58 24,58" fill="#FFFFFF" stroke="#FFFFFF" '
+            'stroke-width="5" stroke-linejoin="round"/>\n'
+          + icon_stroke(arc_path(52, 49, 14, -45, 45), 7)
+          + icon_stroke(arc_path(52, 49, 26, -45, 45), 7))
+    write("button/close", 100, 100,
+          round_plate(UI_RED) + icon_stroke("M 34 33 L 66 65 M 66 33 L 34 65", 12))
+
+    # video offer
+    write("movie/window", 560, 360, panel_box(560, 360, UI_TEAL, 40))
+    write("movie/icon", 100, 100,
+          '<rect x="8" y="22" width="84" height="62" rx="14" fill="#2F9E92"/>\n'
+          f'<rect x="8" y="18" width="84" height="62" rx="14" fill="{UI_TEAL}"/>\n'
+          '<rect x="16" y="26" width="68" height="46" rx="8" fill="#FFFFFF"/>\n'
+          f'<polygon points="42,36 62,49 42,62" fill="{UI_TEAL}" stroke="{UI_TEAL}" stroke-width="5" '
+          'stroke-linejoin="round"/>\n'
+          + bulb(82, 20, 0.42, UI_YELLOW, UI_ORANGE))
+    write("button/yes", 240, 100,
+          pill(UI_GREEN, 240, 100) + icon_stroke("M 40 46 L 54 60 L 78 34", 11))
+    write("button/no", 240, 100,
+          pill(UI_GREY, 240, 100) + icon_stroke("M 44 32 L 72 60 M 72 32 L 44 60", 11))
+
+
+
+# ---------------------------------------------------------------- result screen ---------
+
+def sunburst(size, rays, colour_a, colour_b, op_a, op_b):
+    c = size / 2
+    r = size * 0.72          # beyond the corners, so the square stays filled while turning
+    out = f'<circle cx="{fmt(c)}" cy="{fmt(c)}" r="{fmt(c)}" fill="{colour_b}" fill-opacity="{op_b}"/>\n'
+    for k in range(rays):
+        a0 = math.radians(k * 360 / rays)
+        a1 = math.radians((k + 0.5) * 360 / rays)
+        out += (f'<polygon points="{fmt(c)},{fmt(c)} {fmt(c + r * math.cos(a0))},{fmt(c + r * math.sin(a0))} '
+                f'{fmt(c + r * math.cos(a1))},{fmt(c + r * math.sin(a1))}" fill="{colour_a}" '
+                f'fill-opacity="{op_a}"/>\n')
+    return out
+
+
+def confetti(w, h, n, seed):
+    rnd = Lcg(seed)
+    out = ""
+    for k in range(n):
+        x, y = rnd.next() * w, rnd.next() * h
+        col = CLASS_COLOURS[k % 11]
+        a = rnd.next() * 180
+        if k % 3 == 0:
+            out += f'<circle cx="{fmt(x)}" cy="{fmt(y)}" r="{fmt(4 + rnd.next() * 4)}" fill="{col}"/>\n'
+        else:
+            out += (f'<rect x="{fmt(x - 7)}" y="{fmt(y - 3)}" width="14" height="6" rx="3" fill="{col}" '
+                    f'transform="rotate({fmt(a)} {fmt(x)} {fmt(y)})"/>\n')
+    return out
+
+
+def result_ui():
+    # five title tiles: faces in class colours, a star on the middle one
+    for i, c in enumerate((0, 2, 5, 7, 9)):
+        if i == 2:
+            b = body(CLASS_COLOURS[c]) + (
+                f'<polygon points="{star_points(50, 50, 34, 15)}" fill="#FFFFFF" stroke="#FFFFFF" '
+                f'stroke-width="8" stroke-linejoin="round"/>\n'
+                f'<polygon points="{star_points(50, 50, 22, 10)}" fill="{UI_YELLOW}"/>\n')
+        else:
+            b = body(CLASS_COLOURS[c]) + face(eye(2 if i % 2 else 0), mouth(2 if i % 2 else 1))
+        write(f"result/logo/{i}", 100, 100, b)
+
+    write("result/rota_bg", 900, 900, sunburst(900, 24, "#FFF3B0", "#FFFFFF", 0.75, 0.25))
+
+    # three happy pieces cheering, with confetti
+    b = confetti(300, 120, 22, 3)
+    b += tile(CLASS_COLOURS[6], 2, 20, 150, 90)
+    b += tile(CLASS_COLOURS[0], 2, 105, 95, 90)
+    b += tile(CLASS_COLOURS[2], 2, 190, 150, 90)
+    b += (f'<polygon points="{star_points(150, 52, 34, 15)}" fill="{UI_YELLOW}" stroke="#FFFFFF" '
+          f'stroke-width="6" stroke-linejoin="round"/>\n')
+    write("result/oab", 300, 260, b)
+
+    write("button/next", 300, 110,
+          pill(UI_GREEN, 300, 110)
+          + '<polygon points="236,34 266,52 236,70" fill="#FFFFFF" stroke="#FFFFFF" stroke-width="8" '
+            'stroke-linejoin="round"/>\n'
+          + icon_stroke("M 204 52 L 228 52", 10))
+    write("button/review", 200, 110,
+          pill(UI_YELLOW, 200, 110)
+          + f'<polygon points="{star_points(100, 52, 30, 13)}" fill="#FFFFFF" stroke="#FFFFFF" '
+            f'stroke-width="7" stroke-linejoin="round"/>\n')
+    write("button/share", 300, 110,
+          pill(UI_LAVENDER, 300, 110)
+          + '<rect x="228" y="44" width="44" height="36" rx="8" fill="none" stroke="#FFFFFF" '
+            'stroke-width="8"/>\n'
+          + '<rect x="240" y="36" width="20" height="14" fill="' + UI_LAVENDER + '"/>\n'
+          + icon_stroke("M 250 62 L 250 26", 8) + arrowhead(250, 24, -90, 13))
+
+    for d in range(10):
+        write(f"digit/{d}", DIGIT_W, 100, digit(d))
+
+    b = sunburst(200, 16, UI_YELLOW, "#FFF6CC", 0.9, 1)
+    b = (f'<polygon points="{star_points(100, 100, 98, 78, 16)}" fill="{UI_ORANGE}" '
+         f'stroke="{UI_ORANGE}" stroke-width="6" stroke-linejoin="round"/>\n'
+         f'<circle cx="100" cy="100" r="72" fill="{UI_YELLOW}"/>\n'
+         f'<circle cx="100" cy="100" r="72" fill="none" stroke="#FFFFFF" stroke-width="6"/>\n'
+         + bulb(70, 100, 1.35, "#FFFFFF", "#FFFFFF")
+         + icon_stroke("M 110 102 L 130 102 M 120 92 L 120 112", 7, INK)
+         + number(3, 150, 102, 52))
+    write("result/bonus_hint", 200, 200, b)
+
+    # ribbon banner
+    write("result/complete", 520, 140,
+          f'<polygon points="4,46 70,46 70,126 4,126 26,86" fill="{shade(UI_PINK, 0.8)}"/>\n'
+          f'<polygon points="516,46 450,46 450,126 516,126 494,86" fill="{shade(UI_PINK, 0.8)}"/>\n'
+          f'<rect x="46" y="20" width="428" height="96" rx="20" fill="{shade(UI_PINK, 0.72)}"/>\n'
+          f'<rect x="46" y="14" width="428" height="96" rx="20" fill="{UI_PINK}"/>\n'
+          '<rect x="62" y="28" width="396" height="68" rx="14" fill="none" stroke="#FFFFFF" '
+          'stroke-width="4" stroke-opacity="0.8"/>\n')
+
+
 def main():
     cells()
     background()
+    play_ui()
+    result_ui()
+    globals().get("title_ui", lambda: None)()
+    globals().get("decorations", lambda: None)()
+    globals().get("icon", lambda: None)()
 
 
 if __name__ == "__main__":
