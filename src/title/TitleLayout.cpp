@@ -1,0 +1,196 @@
+#include "title/TitleLayout.h"
+
+#include <string>
+
+#include "catalogue/Const.h"
+#include "decor/BackgroundAnimeMgr.h"
+#include "title/TitleMgr.h"
+#include "title/TitleTexts.h"
+
+namespace tangrelle {
+
+namespace {
+
+using namespace title_layout;
+
+constexpr const char* CL_TEXT = "#4B3A2E";       // dark brown on the pastel background
+constexpr const char* CL_TEXT_LIGHT = "#FFFFFF";
+constexpr const char* CL_DEBUG = "#E05A5A";
+
+Node* image(Node& parent, const std::string& name, const std::string& picture, Vec2 posi,
+            Vec2 size) {
+    Node* node = parent.addChild(name);
+    node->picture = picture;
+    node->position = posi;
+    node->size = size;
+    return node;
+}
+
+Node* label(Node& parent, const std::string& name, const std::string& value, Vec2 posi,
+            float size, const char* colour = CL_TEXT, TextAlign align = TextAlign::Center) {
+    Node* node = parent.addChild(name);
+    node->position = posi;
+    node->text = Text{value, size, Const::ColorConverter(colour, 1.0f), align};
+    return node;
+}
+
+void namedButton(TitleMgr& mgr, Node& node, const std::string& btnName) {
+    auto btn = std::make_unique<BtnMgr>(node, btnName, mgr.tweens());
+    btn->titleMgr = &mgr;
+    mgr.buttons.push_back(std::move(btn));
+}
+
+void buildMainLayer(TitleMgr& mgr, const TitleTexts& texts) {
+    Node& layer = *mgr.mainLayer;
+    for (int i = 0; i < 5; ++i) {
+        const float x = (static_cast<float>(i) - 2.0f) * LOGO_GAP;
+        mgr.titleLogoCubeImgs.push_back(image(layer, "logo" + std::to_string(i),
+                                              "title/logo/" + std::to_string(i), {x, LOGO_Y},
+                                              {LOGO_PIECE, LOGO_PIECE}));
+    }
+    label(layer, "titleText", "Tangrelle", {0, TITLE_TEXT_Y}, 84);
+    label(layer, "tagline", texts.tagline, {0, TAGLINE_Y}, 30);
+
+    Node* start = image(layer, "startBtn", "button/start", START_POSI, START_SIZE);
+    label(*start, "label", texts.start, {0, 0}, 50, CL_TEXT_LIGHT);
+    namedButton(mgr, *start, "CATEGORY");
+
+    struct Link { const char* name; const char* picture; const char* text; float x; };
+    const Link links[] = {{"REVIEW", "button/review", texts.review, -LINK_X},
+                          {"OTHER", "button/other", texts.other, 0},
+                          {"PRIVACY", "button/privacy", texts.privacy, LINK_X}};
+    for (const Link& link : links) {
+        Node* btn = image(layer, std::string("link_") + link.name, link.picture,
+                          {link.x, LINK_Y}, LINK_SIZE);
+        label(*btn, "label", link.text, {0, LINK_LABEL_Y}, 26);
+        namedButton(mgr, *btn, link.name);
+    }
+
+    if (mgr.options().debug) {
+        Node* debug = image(layer, "debugBtn", "ui/round", DEBUG_POSI, DEBUG_SIZE);
+        debug->color = Const::ColorConverter(CL_DEBUG, 1.0f);
+        label(*debug, "label", "DEBUG", {0, 0}, 36, CL_TEXT_LIGHT);
+        namedButton(mgr, *debug, "DEBUG");
+        mgr.debugBtn = debug;
+    }
+}
+
+Node* header(TitleMgr& mgr, Node& layer, const std::string& backName) {
+    image(layer, "header", "header/bar", {0, HEADER_Y}, HEADER_SIZE);
+    Node* back = image(layer, "backBtn", "button/back", BACK_POSI, BACK_SIZE);
+    namedButton(mgr, *back, backName);
+    return back;
+}
+
+void buildLevelEntryTemplate(TitleMgr& mgr, Node& templates) {
+    Node* entry = image(templates, "levelEntry", "title/level_entry", {0, 0}, LEVEL_ENTRY_SIZE);
+    image(*entry, "level", "title/level_number/1", {-218, 0}, {104, 104});
+    label(*entry, "range", "", {-150, 34}, 32, CL_TEXT, TextAlign::Left);
+    label(*entry, "percent", "", {-150, -28}, 30, CL_TEXT, TextAlign::Left);
+    image(*entry, "size", "header/size/0", {166, 0}, {72, 72});
+    image(*entry, "rotate", "header/rotate_off", {240, 0}, {60, 60});
+    Node* clearLogo = image(*entry, "clearLogo", "title/clear_logo", {204, -50}, {140, 46});
+    clearLogo->active = false;
+    mgr.levelEntryTemplate = entry;
+}
+
+void buildCategoryLayer(TitleMgr& mgr, const TitleTexts& texts, Node& templates) {
+    Node& layer = *mgr.categoryLayer;
+    Node* viewport = layer.addChild("catScroll");
+    viewport->position = SCROLL_POSI;
+    viewport->size = SCROLL_SIZE;
+    mgr.catLevelParentObj = viewport->addChild("catLevelParentObj");
+    mgr.catLevelParentObj->position.x = -LEVEL_ENTRY_X;
+    mgr.catUpdateObj = label(*mgr.catLevelParentObj, "catUpdateObj", texts.comingSoon, {0, 0}, 30);
+    mgr.categoryScrollView = std::make_unique<ScrollArea>(
+        *viewport, *mgr.catLevelParentObj, LEVEL_CONTENT_TOP,
+        LEVEL_CONTENT_TOP - LEVEL_CONTENT_BOTTOM);
+
+    // The header draws over the scrolled content.
+    header(mgr, layer, "CATEGORY_BACK");
+    label(layer, "title", texts.levelsTitle, {0, HEADER_Y + 26}, 46);
+    label(layer, "clearedLabel", texts.cleared, {150, HEADER_Y - 36}, 26, CL_TEXT,
+          TextAlign::Right);
+    mgr.catClearCountText =
+        label(layer, "catClearCountText", "", {160, HEADER_Y - 36}, 30, CL_TEXT, TextAlign::Left);
+    buildLevelEntryTemplate(mgr, templates);
+}
+
+Node* stageButtonTemplate(Node& row, int i) {
+    const float x = (static_cast<float>(i) - 2.0f) * STAGE_PITCH;
+    Node* root = row.addChild("stage" + std::to_string(i));
+    root->position = {x, 0};
+    root->size = STAGE_BTN_SIZE;
+    image(*root, "face", "title/stage_lock", {0, 0}, STAGE_BTN_SIZE);
+    Node* btn = root->addChild("btn");
+    btn->size = STAGE_BTN_SIZE;
+    image(*root, "label", "title/label_plate", TitleStagePanelMgr::LABEL_POSI_1, LABEL_PLATE_SIZE);
+    label(*root, "number", "", {STAGE_NUMBER_RIGHT, STAGE_NUMBER_Y}, STAGE_NUMBER_SIZE, CL_TEXT,
+          TextAlign::Right);
+    image(*root, "hint", "badge/hint_off", HINT_BADGE_POSI, BADGE_SIZE)->active = false;
+    image(*root, "tuto", "title/tuto_mark", TUTO_MARK_POSI, BADGE_SIZE)->active = false;
+    return root;
+}
+
+void buildStageLayer(TitleMgr& mgr, const TitleTexts& texts, Node& templates) {
+    Node& layer = *mgr.stageLayer;
+    Node* viewport = layer.addChild("stageScroll");
+    viewport->position = SCROLL_POSI;
+    viewport->size = SCROLL_SIZE;
+
+    Node* row = templates.addChild("stageRow");
+    row->size = {STAGE_ROW_WIDTH, TitleMgr::ROW_HEIGHT};
+    for (int i = 0; i < mgr.numberOfCellsPerRow; ++i) stageButtonTemplate(*row, i);
+    mgr.rowTemplate = row;
+    mgr.stageScrollView = std::make_unique<RecyclingList>(*viewport, *row);
+
+    header(mgr, layer, "STAGE_BACK");
+    label(layer, "title", texts.stagesTitle, {-36, HEADER_Y + 40}, 34);
+    mgr.stLevelImg = image(layer, "stLevelImg", "title/level_number/1", {-140, HEADER_Y}, {96, 96});
+    mgr.stClearCountText = label(layer, "stClearCountText", "", {-36, HEADER_Y - 20}, 40);
+    mgr.stPanelCountImg = image(layer, "stPanelCountImg", "header/size/0", {150, HEADER_Y}, {76, 76});
+    mgr.stRotateImg = image(layer, "stRotateImg", "header/rotate_off", {232, HEADER_Y}, {64, 64});
+}
+
+}  // namespace
+
+void buildTitleLayout(TitleMgr& mgr) {
+    const TitleTexts& texts = TitleTexts::get(mgr.services().system.isJapanese());
+    Node& root = mgr.root();
+
+    mgr.numberSps.push_back("title/level_number/1");   // index 0 is not used: levels are 1..12
+    for (int n = 1; n <= TitleMgr::LEVEL_COUNT; ++n)
+        mgr.numberSps.push_back("title/level_number/" + std::to_string(n));
+    for (int i = 0; i < 5; ++i) mgr.panelCountSps.push_back("header/size/" + std::to_string(i));
+    mgr.panelRotateSps = {"header/rotate_off", "header/rotate_on"};
+    mgr.stageLockSp = "title/stage_lock";
+    mgr.stageClearSp = "title/stage_clear";
+    mgr.stageLatestSp = "title/stage_latest";
+    mgr.hintOnBadge = "badge/hint_on";
+    mgr.hintOffBadge = "badge/hint_off";
+
+    image(root, "background", "bg/pastel", {0, 0}, SCREEN_SIZE);
+    Node* decorLayer = root.addChild("decorLayer");
+    Node* templates = root.addChild("templates");
+    templates->active = false;
+    Node* decorTemplate = image(*templates, "decor", "decor/0", {0, 0}, {120, 120});
+    decorTemplate->color = Color{1, 1, 1, 0};
+
+    mgr.mainLayer = root.addChild("mainLayer");
+    mgr.categoryLayer = root.addChild("categoryLayer");
+    mgr.stageLayer = root.addChild("stageLayer");
+    buildMainLayer(mgr, texts);
+    buildCategoryLayer(mgr, texts, *templates);
+    buildStageLayer(mgr, texts, *templates);
+
+    mgr.fadeImg = image(root, "fadeImg", "ui/white", {0, 0}, COVER_SIZE);
+    mgr.fadeImg->onPointer = [](Node&, const PointerEvent&) { return true; };
+    mgr.fadeImg->active = false;
+
+    std::vector<std::string> decorSps;
+    for (int i = 0; i < 6; ++i) decorSps.push_back("decor/" + std::to_string(i));
+    mgr.backgroundAnimeMgr =
+        std::make_unique<BackgroundAnimeMgr>(mgr, *decorLayer, *decorTemplate, decorSps);
+}
+
+}  // namespace tangrelle
