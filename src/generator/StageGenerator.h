@@ -1,0 +1,108 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Services.h"
+
+namespace tangrelle {
+
+// Settings of one generator run (the generator screen's fields of the same names).
+struct MakeAutoSettings {
+    int width = 6;        // board width W, 3..8
+    int oneCount = 1;     // at most this many single cells added by the search
+    int aroundCount = 2;  // obstacle draws on the board's edge
+    int blankCount = 0;   // obstacle cells inside the board, off the edge
+};
+
+// Outcome of one run.
+struct MakeAutoResult {
+    bool isGoal = false;                 // a finished board was found
+    bool stopped = false;                // the run was ended by a stop request
+    std::string error;                   // settings that cannot be honoured; empty when fine
+    std::vector<int> goalIndexArray;     // finished board in working values (see below)
+    std::vector<int> goalUsePanelList;   // catalogue panel numbers, entry k holds value k
+    std::string addStr;                  // the stage info string of the finished board
+    int loopCount = 0;                   // successful placements made by the search
+};
+
+// The pure generator: lays out a random board with obstacles, then grows panels on it by a
+// depth-first search in which every new panel meets an earlier one at a corner and none
+// shares an edge with another. The random source and the log sink are passed in, so the
+// generator screen, the command line and the tests share it. A run can be stopped from
+// another thread through requestStop().
+//
+// Working values of a board cell: -1 free, -2 blocked, -3 obstacle, k >= 0 covered by panel k.
+class StageGenerator {
+public:
+    static constexpr int FREE = -1;
+    static constexpr int BLOCKED = -2;
+    static constexpr int OBSTACLE = -3;
+    static constexpr int MAX_PANELS = 12;
+    static constexpr int LOOP_LIMIT = 10000;
+    static constexpr int MAX_BOARD_DRAWS = 100000;
+
+    explicit StageGenerator(MakeAutoSettings settings);
+
+    // Empty when the settings can be run, else a message naming the bad setting.
+    static std::string checkSettings(const MakeAutoSettings& settings);
+
+    // One run: clears a pending stop request first. `log` may be null (no text is made).
+    MakeAutoResult start(Random& random, Log* log);
+    // One run without clearing the stop request (the screen clears it on its own thread
+    // before it hands the run to a worker, so an early STOP is not lost).
+    MakeAutoResult run(Random& random, Log* log);
+
+    void requestStop() { stopFlg.store(true, std::memory_order_relaxed); }
+    void clearStop() { stopFlg.store(false, std::memory_order_relaxed); }
+    bool stopRequested() const { return stopFlg.load(std::memory_order_relaxed); }
+
+    const MakeAutoSettings& settings() const { return settings_; }
+
+    // Formats used by the log and the output line (also used by tests).
+    static std::string formatBoard(const std::vector<int>& board, int width, bool finished);
+    static std::string formatOutput(int width, const std::vector<int>& usePanels,
+                                    const std::vector<int>& board);
+
+private:
+    using Board = std::array<int8_t, 64>;
+    struct UseList {
+        std::array<int8_t, MAX_PANELS + 1> panels{};
+        int count = 0;
+    };
+    struct Offset {
+        int dx, dy, delta;
+    };
+    struct GenPanel {
+        int panel = 0;
+        int count = 0;
+        std::array<Offset, 5> cells{};  // route, then the entry cell (0, 0) last
+    };
+
+    bool drawBoard(Board& board, int& firstCell, Random& random, Log* log, MakeAutoResult& out);
+    void makeRoot(const Board& array, int oneUse, const UseList& useList, int loopNo);
+    bool place(Board& board, int n, int a, int value, std::array<int, 5>& covered,
+               int& coveredCount) const;
+    void block(Board& board, const std::array<int, 5>& covered, int coveredCount) const;
+    std::vector<int> toVector(const Board& board) const;
+
+    MakeAutoSettings settings_;
+    int cellCount_ = 0;
+    std::array<GenPanel, 81> genPanels_{};
+    std::array<std::vector<int>, 4> targetLists_;  // contact kinds "1".."4"
+
+    // State of the run under way.
+    Random* random_ = nullptr;
+    Log* log_ = nullptr;
+    std::atomic<bool> stopFlg{false};
+    bool isGoal = false;
+    int oneCountRan = 0;
+    int loopCount = 0;
+    Board goalIndexArray{};
+    UseList goalUsePanelList;
+};
+
+}  // namespace tangrelle

@@ -1,0 +1,115 @@
+#include <iostream>
+
+#include "Args.h"
+#include "catalogue/Const.h"
+#include "generator/PlayReplay.h"
+#include "generator/StageInfo.h"
+#include "generator/StageRules.h"
+#include "generator/StageSolver.h"
+#include "generator/StageTableCheck.h"
+
+namespace tangrelle::stagetool {
+
+namespace {
+
+constexpr const char* SOLVE_HELP =
+    "usage: tangrelle-stages solve STRING [--turning] [--hint-first] [--limit N] [--show K] [--play]\n"
+    "Counts the finished boards a player can reach on the stage under the play rules: every\n"
+    "tray panel placed (in its listed orientation, or with --turning any orientation of its\n"
+    "piece), no two panels sharing an edge, the first panel anywhere free and each later one\n"
+    "covering a corner cell of those placed, and at the end no free cell left unblocked.\n"
+    "What is counted is distinct final boards (the covered cells of each piece), not placement\n"
+    "orders; pieces with the same panel (with --turning: the same piece) are interchangeable.\n"
+    "  --turning     panels may be placed in any orientation of their piece\n"
+    "  --hint-first  piece 0 already stands at its listed cells (levels that open with a hint)\n"
+    "  --limit N     stop after N search nodes (the count is then a lower bound)\n"
+    "  --show K      print up to K solutions as stage strings\n"
+    "  --play        count by replaying every placement order with the game's rules (slow)\n";
+
+constexpr const char* RATE_HELP =
+    "usage: tangrelle-stages rate [FILE|-] [--limit N]\n"
+    "For each line (\"LEVEL STAGE STRING\" or a bare string) prints\n"
+    "\"SOLUTIONS NODES LIMITED LINE\": the count of finished boards and the search nodes, with\n"
+    "the line's level deciding turning and whether piece 0 opens as a hint (bare strings:\n"
+    "neither). LIMITED is 1 when the node limit ended the search.\n";
+
+}  // namespace
+
+int runSolve(Args& args) {
+    if (args.flag("--help")) {
+        std::cout << SOLVE_HELP;
+        return 0;
+    }
+    SolveOptions o;
+    o.turning = args.flag("--turning");
+    o.hintFirst = args.flag("--hint-first");
+    const bool play = args.flag("--play");
+    o.nodeLimit = args.integer("--limit", 0, 0, INT64_MAX / 2);
+    o.keepSolutions = static_cast<int>(args.integer("--show", 0, 0, 100000));
+    const std::vector<std::string> rest = args.positional();
+    if (!args.ok() || rest.size() != 1) {
+        std::cerr << "solve: " << (args.ok() ? "expected one stage string" : args.error()) << "\n"
+                  << SOLVE_HELP;
+        return 2;
+    }
+    std::string error;
+    const std::optional<StageInfo> info = parseStageInfo(rest[0], error);
+    if (!info) {
+        std::cerr << "solve: " << error << "\n";
+        return 2;
+    }
+    const SolveResult r = play ? PlayReplay::countByPlay(*info, o) : StageSolver::solve(*info, o);
+    if (play) {
+        // The play count keeps no grids; it is a cross-check of the count.
+    }
+    for (const std::vector<int>& g : r.grids) {
+        StageInfo s = *info;
+        s.grid = g;
+        std::cout << "solution " << s.toString() << "\n";
+    }
+    std::cout << "solutions " << r.solutions << (r.limitReached ? " (node limit reached)" : "") << "\n";
+    std::cout << "nodes " << r.nodes << "\n";
+    return 0;
+}
+
+int runRate(Args& args) {
+    if (args.flag("--help")) {
+        std::cout << RATE_HELP;
+        return 0;
+    }
+    const long long limit = args.integer("--limit", 0, 0, INT64_MAX / 2);
+    const std::vector<std::string> rest = args.positional();
+    if (!args.ok() || rest.size() > 1) {
+        std::cerr << "rate: " << (args.ok() ? "too many arguments" : args.error()) << "\n" << RATE_HELP;
+        return 2;
+    }
+    std::vector<InputLine> lines;
+    std::string error;
+    if (!readLines(rest.empty() ? "-" : rest[0], lines, error)) {
+        std::cerr << "rate: " << error << "\n";
+        return 2;
+    }
+    int bad = 0;
+    for (const InputLine& l : lines) {
+        const std::optional<StageLine> line = StageTableCheck::parseLine(l.text, error);
+        std::optional<StageInfo> info;
+        if (line) info = parseStageInfo(line->info, error);
+        if (!info) {
+            std::cerr << "line " << l.number << ": " << error << "\n";
+            ++bad;
+            continue;
+        }
+        SolveOptions o;
+        o.nodeLimit = limit;
+        if (line->level >= 0) {
+            o.turning = Const::isRotateLevel(line->level);
+            o.hintFirst = StageRules::opensWithHint(line->level);
+        }
+        const SolveResult r = StageSolver::solve(*info, o);
+        std::cout << r.solutions << " " << r.nodes << " " << (r.limitReached ? 1 : 0) << " " << l.text
+                  << "\n";
+    }
+    return bad ? 1 : 0;
+}
+
+}  // namespace tangrelle::stagetool

@@ -1,0 +1,87 @@
+#include <iostream>
+
+#include "Args.h"
+#include "catalogue/Const.h"
+#include "catalogue/MondaiConst.h"
+#include "generator/DuplicateReport.h"
+#include "generator/StageTableCheck.h"
+
+namespace tangrelle::stagetool {
+
+namespace {
+
+constexpr const char* DUMP_HELP =
+    "usage: tangrelle-stages dump\n"
+    "Prints the built-in stage table as \"LEVEL STAGE STRING\" lines (both 0-based), 750 lines.\n";
+
+constexpr const char* DUPS_HELP =
+    "usage: tangrelle-stages dups [--level L] [--from FIRST] [FILE|-]\n"
+    "Reports stages of a level that use the same pieces regardless of orientation, one line\n"
+    "\"L:i = L:j\" per pair (stage indexes from 0). Without FILE the built-in table is read;\n"
+    "with FILE (or '-'), its \"LEVEL STAGE STRING\" lines. Without --level every level is\n"
+    "reported. --from FIRST reports only pairs whose stages both have index >= FIRST.\n";
+
+}  // namespace
+
+int runDump(Args& args) {
+    if (args.flag("--help")) {
+        std::cout << DUMP_HELP;
+        return 0;
+    }
+    const std::vector<std::string> rest = args.positional();
+    if (!args.ok() || !rest.empty()) {
+        std::cerr << "dump: " << (args.ok() ? "unexpected argument " + rest[0] : args.error()) << "\n"
+                  << DUMP_HELP;
+        return 2;
+    }
+    for (const std::string& line : StageTableCheck::dumpBuiltIn()) std::cout << line << "\n";
+    return 0;
+}
+
+int runDups(Args& args) {
+    if (args.flag("--help")) {
+        std::cout << DUPS_HELP;
+        return 0;
+    }
+    const int only = static_cast<int>(args.integer("--level", -1, 0, Const::CATEGORY_COUNT - 1));
+    const int from = static_cast<int>(args.integer("--from", 0, 0, 1000));
+    const std::vector<std::string> rest = args.positional();
+    if (!args.ok() || rest.size() > 1) {
+        std::cerr << "dups: " << (args.ok() ? "too many arguments" : args.error()) << "\n" << DUPS_HELP;
+        return 2;
+    }
+    std::vector<std::vector<std::string>> levels(Const::CATEGORY_COUNT);
+    if (rest.empty()) {
+        for (int l = 0; l < Const::CATEGORY_COUNT; ++l)
+            for (int s = 0; s < Const::retMondaiCount(l); ++s)
+                levels[static_cast<std::size_t>(l)].push_back(MondaiConst::retStageInfo(l, s));
+    } else {
+        std::vector<InputLine> lines;
+        std::string error;
+        if (!readLines(rest[0], lines, error)) {
+            std::cerr << "dups: " << error << "\n";
+            return 2;
+        }
+        for (const InputLine& l : lines) {
+            const std::optional<StageLine> line = StageTableCheck::parseLine(l.text, error);
+            if (!line || line->level < 0) {
+                std::cerr << "line " << l.number << ": " << (line ? "no LEVEL STAGE given" : error) << "\n";
+                return 2;
+            }
+            auto& list = levels[static_cast<std::size_t>(line->level)];
+            if (list.size() <= static_cast<std::size_t>(line->stage))
+                list.resize(static_cast<std::size_t>(line->stage) + 1);
+            list[static_cast<std::size_t>(line->stage)] = line->info;
+        }
+    }
+    for (int l = 0; l < Const::CATEGORY_COUNT; ++l) {
+        if (only >= 0 && l != only) continue;
+        std::vector<std::string> stages = levels[static_cast<std::size_t>(l)];
+        for (int s = 0; s < from && s < static_cast<int>(stages.size()); ++s)
+            stages[static_cast<std::size_t>(s)] = "x:" + std::to_string(1000 + s) + ":";  // never equal
+        for (const std::string& line : DuplicateReport::check(l, stages)) std::cout << line << "\n";
+    }
+    return 0;
+}
+
+}  // namespace tangrelle::stagetool
