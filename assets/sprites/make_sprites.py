@@ -603,14 +603,175 @@ def result_ui():
           'stroke-width="4" stroke-opacity="0.8"/>\n')
 
 
+
+# ---------------------------------------------------------------- tutorial and title ----
+
+def finger(colour=WHITE, ink=INK):
+    """A pointing hand, fingertip at the top centre."""
+    shapes = [
+        '<rect x="30" y="6" width="19" height="60" rx="9.5"/>',
+        '<rect x="30" y="44" width="48" height="46" rx="17"/>',
+        '<rect x="47" y="42" width="14" height="20" rx="7"/>',
+        '<rect x="59" y="45" width="13" height="19" rx="6.5"/>',
+        '<rect x="69" y="50" width="11" height="17" rx="5.5"/>',
+        '<ellipse cx="28" cy="66" rx="8" ry="14" transform="rotate(-30 28 66)"/>',
+    ]
+    out = ""
+    for sh in shapes:
+        out += sh.replace("/>", f' fill="{ink}" stroke="{ink}" stroke-width="10" stroke-linejoin="round"/>') + "\n"
+    for sh in shapes:
+        out += sh.replace("/>", f' fill="{colour}"/>') + "\n"
+    out += f'<rect x="34" y="12" width="6" height="14" rx="3" fill="#E9E3F3"/>\n'
+    return f'<g transform="rotate(-12 50 50)">\n{out}</g>\n'
+
+
+def right_arrow(colour=WHITE):
+    return (icon_stroke("M 30 50 L 62 50", 11, colour)
+            + f'<polygon points="56,32 76,50 56,68" fill="{colour}" stroke="{colour}" stroke-width="8" '
+              f'stroke-linejoin="round"/>\n')
+
+
+def stage_tile(colour, lip=None):
+    lip = lip or shade(colour, 0.8)
+    return (f'<rect x="6" y="10" width="88" height="86" rx="22" fill="{lip}"/>\n'
+            f'<rect x="6" y="5" width="88" height="85" rx="22" fill="{colour}"/>\n')
+
+
+def medal(cx, cy, r):
+    return (f'<polygon points="{fmt(cx - r * 0.6)},{fmt(cy)} {fmt(cx - r * 0.95)},{fmt(cy + r * 1.5)} '
+            f'{fmt(cx - r * 0.4)},{fmt(cy + r * 1.25)} {fmt(cx - r * 0.1)},{fmt(cy + r * 1.6)} '
+            f'{fmt(cx)},{fmt(cy)}" fill="{UI_RED}"/>\n'
+            f'<polygon points="{fmt(cx + r * 0.6)},{fmt(cy)} {fmt(cx + r * 0.95)},{fmt(cy + r * 1.5)} '
+            f'{fmt(cx + r * 0.4)},{fmt(cy + r * 1.25)} {fmt(cx + r * 0.1)},{fmt(cy + r * 1.6)} '
+            f'{fmt(cx)},{fmt(cy)}" fill="{UI_PINK}"/>\n'
+            f'<circle cx="{fmt(cx)}" cy="{fmt(cy + 3)}" r="{fmt(r)}" fill="#E09A1E"/>\n'
+            f'<circle cx="{fmt(cx)}" cy="{fmt(cy)}" r="{fmt(r)}" fill="{UI_YELLOW}"/>\n'
+            f'<circle cx="{fmt(cx)}" cy="{fmt(cy)}" r="{fmt(r * 0.78)}" fill="none" stroke="#FFFFFF" '
+            f'stroke-width="{fmt(r * 0.08)}"/>\n'
+            f'<polygon points="{star_points(cx, cy, r * 0.55, r * 0.24)}" fill="#FFFFFF" stroke="#FFFFFF" '
+            f'stroke-width="{fmt(r * 0.1)}" stroke-linejoin="round"/>\n')
+
+
+def title_ui():
+    write("tuto/finger", 100, 100, finger())
+    write("tuto/blink", 100, 100,
+          '<circle cx="50" cy="50" r="44" fill="none" stroke="#FFFFFF" stroke-width="10" '
+          'stroke-opacity="0.7"/>\n'
+          f'<circle cx="50" cy="50" r="36" fill="none" stroke="{UI_YELLOW}" stroke-width="8"/>\n'
+          '<circle cx="50" cy="50" r="28" fill="#FFFFFF" fill-opacity="0.35"/>\n')
+    write("tuto/window", 560, 240,
+          panel_box(560, 220, UI_ORANGE, 36)
+          + f'<polygon points="250,206 310,206 280,236" fill="{UI_ORANGE}" stroke="{UI_ORANGE}" '
+            'stroke-width="6" stroke-linejoin="round"/>\n'
+          + '<polygon points="256,202 304,202 280,226" fill="#FFFFFF"/>\n')
+    write("button/tuto_next", 100, 100, round_plate(UI_ORANGE) + right_arrow())
+
+    for i, c in enumerate((0, 1, 6, 3, 8)):
+        b = body(CLASS_COLOURS[c]) + face(eye(c), mouth(c))
+        write(f"title/logo/{i}", 100, 100, b)
+
+    write("button/start", 320, 120,
+          pill(UI_PINK, 320, 120)
+          + '<circle cx="62" cy="55" r="30" fill="#FFFFFF"/>\n'
+          + f'<polygon points="53,40 77,55 53,70" fill="{UI_PINK}" stroke="{UI_PINK}" stroke-width="6" '
+            'stroke-linejoin="round"/>\n')
+    write("button/back", 100, 100,
+          round_plate(UI_LAVENDER)
+          + '<g transform="translate(100,0) scale(-1,1)">\n' + right_arrow() + '</g>\n')
+    grid = ""
+    for k, (x, y) in enumerate(((30, 28), (52, 28), (30, 50), (52, 50))):
+        grid += (f'<rect x="{x}" y="{y}" width="18" height="18" rx="5" '
+                 f'fill="{"#FFFFFF" if k != 3 else UI_YELLOW}"/>\n')
+    write("button/other", 100, 100, round_plate(UI_TEAL) + grid)
+    write("button/privacy", 100, 100,
+          round_plate("#7FA6E0")
+          + '<path d="M 50 22 L 74 31 L 74 50 Q 74 70 50 80 Q 26 70 26 50 L 26 31 Z" fill="#FFFFFF" '
+            'stroke="#FFFFFF" stroke-width="5" stroke-linejoin="round"/>\n'
+          + icon_stroke("M 39 50 L 47 58 L 62 42", 8, "#7FA6E0"))
+
+    write("title/level_entry", 560, 120,
+          '<rect x="4" y="12" width="552" height="104" rx="30" fill="#D9CFEA"/>\n'
+          '<rect x="4" y="4" width="552" height="104" rx="30" fill="#FFFFFF"/>\n'
+          '<rect x="4" y="4" width="552" height="104" rx="30" fill="none" stroke="#E6DDF3" '
+          'stroke-width="4"/>\n'
+          + icon_stroke("M 512 38 L 530 56 L 512 74", 9, "#B9AED3"))
+    for n in range(1, 13):
+        colour = CLASS_COLOURS[(n - 1) % 11]
+        b = round_plate(colour) + number(n, 50, 49, 50)
+        write(f"title/level_number/{n}", 100, 100, b)
+    write("title/clear_logo", 100, 100, medal(50, 40, 34))
+
+    write("title/stage_lock", 100, 100,
+          stage_tile("#D4CFE0")
+          + icon_stroke("M 38 46 L 38 36 Q 38 24 50 24 Q 62 24 62 36 L 62 46", 8, "#8E88A3")
+          + '<rect x="30" y="44" width="40" height="32" rx="8" fill="#8E88A3"/>\n'
+          + '<circle cx="50" cy="58" r="5" fill="#D4CFE0"/>\n')
+    write("title/stage_clear", 100, 100,
+          stage_tile("#FFFFFF", "#D9CFEA")
+          + '<rect x="6" y="5" width="88" height="85" rx="22" fill="none" stroke="#A8D84E" '
+            'stroke-width="5"/>\n'
+          + f'<polygon points="{star_points(78, 20, 15, 6.5)}" fill="{UI_YELLOW}" stroke="#FFFFFF" '
+            f'stroke-width="3" stroke-linejoin="round"/>\n')
+    write("title/stage_latest", 100, 100,
+          '<rect x="0" y="0" width="100" height="100" rx="26" fill="#FFE27A" fill-opacity="0.6"/>\n'
+          + stage_tile(UI_ORANGE)
+          + '<rect x="12" y="11" width="76" height="73" rx="17" fill="none" stroke="#FFFFFF" '
+            'stroke-width="4"/>\n')
+    write("title/label_plate", 200, 60,
+          f'<rect x="2" y="6" width="196" height="52" rx="26" fill="{shade(UI_PURPLE, 0.75)}"/>\n'
+          f'<rect x="2" y="2" width="196" height="52" rx="26" fill="{UI_PURPLE}"/>\n')
+    write("title/tuto_mark", 100, 100,
+          round_plate(UI_YELLOW)
+          + '<g transform="translate(22,18) scale(0.56)">\n' + finger(WHITE, "#C98A12") + '</g>\n')
+
+
+# ---------------------------------------------------------------- decorations, icon -----
+
+def decorations():
+    write("decor/0", 100, 100,
+          f'<polygon points="{star_points(50, 53, 44, 21)}" fill="#FFE08A" stroke="#FFE08A" '
+          'stroke-width="10" stroke-linejoin="round"/>\n')
+    write("decor/1", 100, 100,
+          '<path d="M 50 88 C 14 64 4 42 16 26 C 28 10 46 16 50 30 C 54 16 72 10 84 26 '
+          'C 96 42 86 64 50 88 Z" fill="#FFC2D6"/>\n')
+    write("decor/2", 100, 100,
+          '<circle cx="34" cy="58" r="20" fill="#FFFFFF"/>\n'
+          '<circle cx="56" cy="46" r="26" fill="#FFFFFF"/>\n'
+          '<circle cx="74" cy="60" r="17" fill="#FFFFFF"/>\n'
+          '<rect x="16" y="56" width="74" height="22" rx="11" fill="#FFFFFF"/>\n')
+    write("decor/3", 100, 100,
+          body("#B8EBD0") + face(eye(0, "#6FA88A"), mouth(0, "#6FA88A")))
+    write("decor/4", 100, 100,
+          f'<polygon points="{star_points(50, 50, 46, 12, 4)}" fill="#D9CCFF"/>\n')
+    write("decor/5", 100, 100,
+          '<circle cx="50" cy="50" r="38" fill="#D6ECFF" fill-opacity="0.6" stroke="#BEDFFF" '
+          'stroke-width="6"/>\n'
+          '<ellipse cx="36" cy="34" rx="10" ry="6" fill="#FFFFFF" transform="rotate(-35 36 34)"/>\n')
+
+
+def icon():
+    b = '<rect x="0" y="0" width="512" height="512" rx="96" fill="#FFF1E8"/>\n'
+    b += '<circle cx="400" cy="110" r="120" fill="#EAF4FF"/>\n'
+    b += '<circle cx="90" cy="430" r="130" fill="#EAF8EF"/>\n'
+    u, o = 150, 31
+    for col, row, colour, c in ((0, 0, CLASS_COLOURS[0], 0), (1, 0, CLASS_COLOURS[0], 0),
+                                (2, 1, CLASS_COLOURS[6], 2),
+                                (1, 2, CLASS_COLOURS[2], 5), (0, 2, CLASS_COLOURS[2], 5)):
+        b += tile(colour, c, o + col * u, o + row * u, u - 4)
+    # soft glow on the corner where two pieces meet
+    b += (f'<circle cx="{o + 2 * u - 2}" cy="{o + u - 2}" r="16" fill="#FFFFFF" fill-opacity="0.9"/>\n'
+          f'<circle cx="{o + 2 * u - 2}" cy="{o + 2 * u - 2}" r="16" fill="#FFFFFF" fill-opacity="0.9"/>\n')
+    write("icon", 512, 512, b)
+
+
 def main():
     cells()
     background()
     play_ui()
     result_ui()
-    globals().get("title_ui", lambda: None)()
-    globals().get("decorations", lambda: None)()
-    globals().get("icon", lambda: None)()
+    title_ui()
+    decorations()
+    icon()
 
 
 if __name__ == "__main__":
