@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/SimulatedAds.h"
+
+namespace tangrelle {
+
+// The command line, parsed. Scene factories read what concerns them.
+struct AppOptions {
+    bool help = false;
+    bool version = false;
+
+    std::optional<bool> japanese;        // --lang ja|en; unset: the system locale
+    std::string dataDir;                 // --data-dir
+    std::string assetsDir;               // --assets
+    std::string screenshotPath;          // --screenshot FILE
+    float screenshotAfter = 0.0f;        // --after SECONDS
+    long frames = -1;                    // --frames N
+    std::string sceneName = "TitleScene";// --scene (gallery | generator | title | game)
+    // --stage LEVEL-STAGE, both counted from 1 as the player sees them ("3-12").
+    std::optional<int> stageLevel, stageNumber;
+    AdsMode ads = AdsMode::Simulated;    // --ads sim|off|fail
+    bool debug = false;                  // --debug
+    std::string screenshotDir;           // --screenshot-dir DIR (the author's screenshot key)
+    // Generator settings: --width, --one, --around, --blank.
+    std::optional<int> generatorWidth, generatorOneCount, generatorAroundCount, generatorBlankCount;
+    std::optional<uint64_t> seed;        // --seed N; unset: from the clock
+    int windowWidth = 480, windowHeight = 852;   // --window WxH
+};
+
+struct ParseResult {
+    AppOptions options;
+    std::string error;                   // non-empty: the command line is wrong (exit 2)
+};
+
+ParseResult parseArguments(int argc, const char* const* argv);
+std::string usageText();
+// "gallery" -> "GalleryScene", "game" -> "GameScene"...; full scene names pass; empty when
+// unknown.
+std::string sceneNameOf(const std::string& flagValue);
+
+}  // namespace tangrelle

@@ -1,0 +1,96 @@
+#include <chrono>
+#include <iostream>
+#include <memory>
+
+#include "app/AppOptions.h"
+#include "app/Scenes.h"
+#include "platform/Director.h"
+#include "platform/SeededRandom.h"
+#include "platform/SimulatedAds.h"
+#include "platform/sdl/FrontEnd.h"
+#include "platform/store/SqliteStore.h"
+
+using namespace tangrelle;
+
+namespace {
+
+int fail(const std::string& message, int code) {
+    std::cerr << "tangrelle: " << message << "\n";
+    return code;
+}
+
+// Stands in for the simulated ad network until it is linked into the build: no ad loads.
+class InterimAds : public Ads {
+    class NoVideo : public RewardedVideo {
+        void load(const std::string&) override {}
+        bool isLoaded() const override { return false; }
+        void show() override {}
+    } video_;
+    void initialize(const std::string&) override {}
+    void showBanner(const std::string&) override {}
+    std::unique_ptr<Interstitial> makeInterstitial(const std::string&) override { return nullptr; }
+    RewardedVideo& rewardedVideo() override { return video_; }
+    void pump(float) override {}
+    void clearListeners() override {}
+};
+
+uint64_t clockSeed() {
+    return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const ParseResult parsed = parseArguments(argc, argv);
+    if (!parsed.error.empty()) {
+        std::cerr << "tangrelle: " << parsed.error << "\n" << "Try 'tangrelle --help'.\n";
+        return 2;
+    }
+    const AppOptions& options = parsed.options;
+    if (options.help) {
+        std::cout << usageText();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "tangrelle " << TANGRELLE_VERSION << "\n";
+        return 0;
+    }
+
+    sdl::FrontEndConfig config;
+    config.assetsDir = options.assetsDir;
+    config.dataDir = options.dataDir;
+    config.japanese = options.japanese;
+    config.programPath = argc > 0 ? argv[0] : "";
+    config.windowWidth = options.windowWidth;
+    config.windowHeight = options.windowHeight;
+    config.debug = options.debug;
+    sdl::FrontEnd frontEnd(config);
+
+    std::string error;
+    if (!frontEnd.initFolders(error)) return fail(error, 1);
+    // The store comes first: nothing else starts when the player's data cannot be kept.
+    std::unique_ptr<SqliteStore> store = SqliteStore::open(frontEnd.writableDir(), frontEnd.log(), error);
+    if (!store) return fail("cannot open the settings store: " + error, 1);
+    if (!frontEnd.initVideo(error)) return fail(error, 1);
+
+    SeededRandom random(options.seed ? *options.seed : clockSeed());
+    Director director;
+    InterimAds ads;
+    Services services{*store,          random,           frontEnd.log(),      frontEnd.audio(),
+                      frontEnd.system(), ads,            frontEnd.share(),    frontEnd.keyboard(),
+                      frontEnd.localTime(), frontEnd.capture(), director};
+    director.setServices(services);
+    frontEnd.attach(director);
+    registerScenes(director, options);
+    director.start(options.sceneName);
+    if (!director.screen()) return fail("cannot open the scene " + options.sceneName, 1);
+
+    sdl::RunLimits limits;
+    limits.screenshotPath = options.screenshotPath;
+    limits.screenshotAfter = options.screenshotAfter;
+    limits.maxFrames = options.frames;
+    const int code = frontEnd.run(limits);
+    // The screen's players and ad objects refer to the services: it goes first.
+    director.stop();
+    return code;
+}

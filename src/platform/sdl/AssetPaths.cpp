@@ -1,0 +1,100 @@
+#include "platform/sdl/AssetPaths.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace tangrelle::sdl {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isDir(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(path, ec);
+}
+
+std::string shareDirOf(const std::string& exeDir) {
+    if (exeDir.empty()) return {};
+    return withoutTrailingSlash(exeDir) + "/../share/tangrelle";
+}
+
+}  // namespace
+
+std::string withoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+std::vector<std::string> assetsCandidates(const std::string& flag, const std::string& exeDir) {
+    if (!flag.empty()) return {withoutTrailingSlash(flag)};
+    std::vector<std::string> out;
+#ifdef TANGRELLE_SOURCE_ASSETS
+    out.emplace_back(TANGRELLE_SOURCE_ASSETS);
+#endif
+    if (!exeDir.empty()) out.push_back(shareDirOf(exeDir));
+#ifdef TANGRELLE_INSTALL_DATA
+    out.emplace_back(TANGRELLE_INSTALL_DATA);
+#endif
+    return out;
+}
+
+std::string findAssetsDir(const std::string& flag, const std::string& exeDir, std::string& error) {
+    const auto candidates = assetsCandidates(flag, exeDir);
+    for (const auto& c : candidates) {
+        if (isDir(c)) {
+            std::error_code ec;
+            auto canonical = fs::weakly_canonical(c, ec);
+            return ec ? c : withoutTrailingSlash(canonical.string());
+        }
+    }
+    error = flag.empty() ? "The game data folder was not found (looked in:" : "The assets folder does not exist:";
+    for (const auto& c : candidates) error += " " + c;
+    if (flag.empty()) error += "). Use --assets DIR.";
+    return {};
+}
+
+std::string findSoundsDir(const std::string& assetsFlag, const std::string& assetsDir,
+                          const std::string& exeDir) {
+    std::vector<std::string> candidates;
+    if (!assetsFlag.empty()) candidates.push_back(assetsDir + "/sounds");
+#ifdef TANGRELLE_BUILD_SOUNDS
+    candidates.emplace_back(TANGRELLE_BUILD_SOUNDS);
+#endif
+    if (!exeDir.empty()) candidates.push_back(shareDirOf(exeDir) + "/sounds");
+#ifdef TANGRELLE_INSTALL_DATA
+    candidates.emplace_back(std::string(TANGRELLE_INSTALL_DATA) + "/sounds");
+#endif
+    candidates.push_back(assetsDir + "/sounds");
+    for (const auto& c : candidates)
+        if (isDir(c)) return withoutTrailingSlash(c);
+    return {};
+}
+
+bool prepareWritableDir(const std::string& dir, std::string& error) {
+    std::error_code ec;
+    if (!fs::exists(dir, ec)) {
+        fs::create_directories(dir, ec);
+        if (ec) {
+            error = "Cannot create the data folder " + dir + ": " + ec.message();
+            return false;
+        }
+    } else if (!fs::is_directory(dir, ec)) {
+        error = "The data folder " + dir + " is not a folder";
+        return false;
+    }
+    const std::string probe = withoutTrailingSlash(dir) + "/.write-test";
+    {
+        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+        out << "ok";
+        out.flush();
+        if (!out) {
+            error = "The data folder " + dir + " is not writable";
+            return false;
+        }
+    }
+    fs::remove(probe, ec);
+    return true;
+}
+
+}  // namespace tangrelle::sdl

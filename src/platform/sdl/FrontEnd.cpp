@@ -1,0 +1,240 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/sdl/AssetPaths.h"
+#include "platform/sdl/FrontEndImpl.h"
+
+namespace tangrelle::sdl {
+
+uint32_t RgbaImage::at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4u;
+    return (uint32_t{pixels[i]} << 24) | (uint32_t{pixels[i + 1]} << 16) |
+           (uint32_t{pixels[i + 2]} << 8) | uint32_t{pixels[i + 3]};
+}
+
+FrontEnd::FrontEnd(FrontEndConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {}
+
+FrontEnd::~FrontEnd() = default;
+
+FrontEnd::Impl::~Impl() {
+    // Textures and fonts go before the renderer and the libraries that made them.
+    capture.reset();
+    share.reset();
+    audio.reset();
+    nodeRenderer.reset();
+    texts.reset();
+    pictures.reset();
+    fonts.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (ttfUp) TTF_Quit();
+    if (imageUp) IMG_Quit();
+    if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+}
+
+bool FrontEnd::initFolders(std::string& error) {
+    Impl& m = *impl_;
+    if (char* base = SDL_GetBasePath()) {
+        m.exeDir = withoutTrailingSlash(base);
+        SDL_free(base);
+    }
+    m.assetsDir = findAssetsDir(m.config.assetsDir, m.exeDir, error);
+    if (m.assetsDir.empty()) return false;
+    m.soundsDir = findSoundsDir(m.config.assetsDir, m.assetsDir, m.exeDir);
+
+    if (!m.config.dataDir.empty()) {
+        m.writableDir = withoutTrailingSlash(m.config.dataDir);
+    } else {
+        char* pref = SDL_GetPrefPath("tangrelle", "tangrelle");
+        if (!pref) {
+            error = std::string("Cannot find a folder for the player's data: ") + SDL_GetError() +
+                    ". Use --data-dir DIR.";
+            return false;
+        }
+        m.writableDir = withoutTrailingSlash(pref);
+        SDL_free(pref);
+    }
+    return prepareWritableDir(m.writableDir, error);
+}
+
+bool FrontEnd::Impl::createRenderer(std::string& error) {
+    if (!headless) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        vsync = renderer != nullptr;
+    }
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        error = std::string("No display available: cannot create a renderer (") + SDL_GetError() + ")";
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void FrontEnd::Impl::setIcon() {
+    const std::string path = assetsDir + "/sprites/icon.svg";
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return;
+    SDL_Surface* icon = IMG_LoadSizedSVG_RW(rw, 64, 64);
+    SDL_RWclose(rw);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+bool FrontEnd::initVideo(std::string& error) {
+    Impl& m = *impl_;
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("No display available: ") + SDL_GetError();
+        return false;
+    }
+    m.videoUp = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    m.headless = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+
+    m.window = SDL_CreateWindow("Tangrelle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                m.config.windowWidth, m.config.windowHeight,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m.window) {
+        error = std::string("No display available: cannot open a window (") + SDL_GetError() + ")";
+        return false;
+    }
+    if (!m.createRenderer(error)) return false;
+
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+        error = std::string("Cannot start SDL2_image: ") + IMG_GetError();
+        return false;
+    }
+    m.imageUp = true;
+    m.setIcon();
+    if (TTF_Init() != 0) {
+        error = std::string("Cannot start SDL2_ttf: ") + TTF_GetError();
+        return false;
+    }
+    m.ttfUp = true;
+    FontFile font;
+    if (!findJapaneseFont(font, error)) return false;
+    m.fonts = std::make_unique<FontCache>(font);
+    if (!m.fonts->at(32)) {
+        error = "Cannot open the font " + font.path + ": " + TTF_GetError();
+        return false;
+    }
+    if (m.config.debug) m.log.write("Font: " + font.family + " (" + font.path + ")");
+
+    m.pictures = std::make_unique<PictureCache>(m.renderer, m.assetsDir + "/sprites", m.log);
+    m.texts = std::make_unique<TextCache>(m.renderer, *m.fonts);
+    m.nodeRenderer = std::make_unique<NodeRenderer>(m.renderer, *m.pictures, *m.texts);
+    m.audio = std::make_unique<SdlAudio>(m.soundsDir, m.log);
+    m.system = std::make_unique<SdlSystem>(detectJapanese(m.config.japanese), m.assetsDir,
+                                           m.writableDir, m.log);
+    m.share = std::make_unique<ClipboardShare>(*m.system, m.log);
+    m.capture = std::make_unique<FrameCapture>(*this);
+    m.updateViewport();
+    return true;
+}
+
+const std::string& FrontEnd::assetsDir() const { return impl_->assetsDir; }
+const std::string& FrontEnd::writableDir() const { return impl_->writableDir; }
+Log& FrontEnd::log() { return impl_->log; }
+Audio& FrontEnd::audio() { return *impl_->audio; }
+System& FrontEnd::system() { return *impl_->system; }
+Share& FrontEnd::share() { return *impl_->share; }
+Keyboard& FrontEnd::keyboard() { return impl_->keyboard; }
+LocalTime& FrontEnd::localTime() { return impl_->localTime; }
+ScreenCapture& FrontEnd::capture() { return *impl_->capture; }
+int FrontEnd::drawableWidth() const { return impl_->drawW; }
+int FrontEnd::drawableHeight() const { return impl_->drawH; }
+
+void FrontEnd::attach(Director& director) {
+    impl_->director = &director;
+    impl_->share->setOverlay(&director.overlay());
+    impl_->updateViewport();
+}
+
+void FrontEnd::setWindowSize(int width, int height) {
+    SDL_SetWindowSize(impl_->window, width, height);
+    impl_->updateViewport();
+}
+
+RgbaImage FrontEnd::readPixels() {
+    RgbaImage image;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(impl_->renderer, &w, &h) != 0 || w <= 0 || h <= 0) return image;
+    image.width = w;
+    image.height = h;
+    image.pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
+    // ABGR8888 is R, G, B, A in memory order on a little-endian machine; RGBA32 names that.
+    if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), w * 4) != 0)
+        return RgbaImage{};
+    return image;
+}
+
+bool FrontEnd::savePng(const std::string& path) {
+    RgbaImage image = readPixels();
+    if (image.pixels.empty()) return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height,
+                                                              32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return false;
+    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+bool FrameCapture::savePng(const std::string& path) {
+    frontEnd_.drawOnly();
+    return frontEnd_.savePng(path);
+}
+
+void FrontEnd::presentEmpty() {
+    SDL_SetRenderDrawColor(impl_->renderer, NodeRenderer::CLEAR_COLOR.r, NodeRenderer::CLEAR_COLOR.g,
+                           NodeRenderer::CLEAR_COLOR.b, 255);
+    SDL_RenderClear(impl_->renderer);
+    SDL_RenderPresent(impl_->renderer);
+}
+
+void FrontEnd::drawPlainRects(int count) {
+    SDL_Renderer* r = impl_->renderer;
+    SDL_SetRenderDrawColor(r, NodeRenderer::CLEAR_COLOR.r, NodeRenderer::CLEAR_COLOR.g,
+                           NodeRenderer::CLEAR_COLOR.b, 255);
+    SDL_RenderClear(r);
+    const int w = std::max(1, impl_->drawW), h = std::max(1, impl_->drawH);
+    for (int i = 0; i < count; ++i) {
+        SDL_SetRenderDrawColor(r, static_cast<Uint8>(i * 37), static_cast<Uint8>(i * 91), 200, 200);
+        const SDL_FRect rect{static_cast<float>((i * 53) % w), static_cast<float>((i * 97) % h), 40.0f, 40.0f};
+        SDL_RenderFillRectF(r, &rect);
+    }
+    SDL_RenderPresent(r);
+}
+
+std::optional<RgbaImage> rasterizeSvgFile(const std::string& path, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return std::nullopt;
+    SDL_Surface* loaded = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    if (!loaded) return std::nullopt;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return std::nullopt;
+    RgbaImage image;
+    image.width = rgba->w;
+    image.height = rgba->h;
+    image.pixels.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4u);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(image.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4u,
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
+                    static_cast<size_t>(rgba->w) * 4u);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+}  // namespace tangrelle::sdl

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Director.h"
+#include "platform/Services.h"
+
+namespace tangrelle::sdl {
+
+// Everything the desktop front end needs to know before it opens a window.
+struct FrontEndConfig {
+    std::string assetsDir;                 // empty: looked up (see AssetPaths.h)
+    std::string dataDir;                   // empty: the per-user folder of SDL_GetPrefPath
+    std::optional<bool> japanese;          // --lang; unset: the system locale decides
+    std::string programPath;               // argv[0], for the <exe>/../share lookup
+    int windowWidth = 480;                 // in window points
+    int windowHeight = 852;
+    bool debug = false;                    // extra diagnostics in the log
+};
+
+// Rows of RGBA pixels, top row first.
+struct RgbaImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;           // width * height * 4
+    uint32_t at(int x, int y) const;       // 0xRRGGBBAA
+};
+
+// How the loop ends.
+struct RunLimits {
+    std::string screenshotPath;            // non-empty: save a PNG after `screenshotAfter`
+    float screenshotAfter = 0.0f;          // seconds of game time
+    long maxFrames = -1;                   // > 0: stop after that many frames
+};
+
+// The SDL2 desktop front end: window, renderer, fonts, pictures, sound, input and the
+// operating-system services. It is the only code that touches SDL; this header is free of
+// SDL types so that main and the tests can use it.
+//
+// Drawing convention: the window is cleared with a soft background colour, then the
+// screen's root and the director's overlay are drawn in layout space, fitted and centred
+// by the Viewport rule. Nothing is clipped to the 640 x 1136 layout box, so a node larger
+// than the layout covers the spare bands of a wider or taller window. In addition, when the
+// root's first child is a picture at least as large as the whole layout (a full-screen
+// background), it is scaled up about its centre until it covers the entire window.
+class FrontEnd {
+public:
+    explicit FrontEnd(FrontEndConfig config);
+    ~FrontEnd();
+    FrontEnd(const FrontEnd&) = delete;
+    FrontEnd& operator=(const FrontEnd&) = delete;
+
+    // Step 1: the asset, sound and writable folders. false with a message on failure.
+    bool initFolders(std::string& error);
+    // Step 2: video, window, renderer, fonts and audio. false with a message on failure
+    // ("No display available: ..." when there is no display).
+    bool initVideo(std::string& error);
+
+    const std::string& assetsDir() const;
+    const std::string& writableDir() const;
+
+    // Services owned by the front end. Valid after initVideo().
+    Log& log();
+    Audio& audio();
+    System& system();
+    Share& share();
+    Keyboard& keyboard();
+    LocalTime& localTime();
+    ScreenCapture& capture();
+
+    // Binds the director whose screens are drawn and whose overlay gets the share toast.
+    // Sets the director's viewport to the drawable size. Call before director.start().
+    void attach(Director& director);
+
+    // Runs frames until the window is closed, a limit is reached or the screenshot is
+    // saved. Returns the process exit code.
+    int run(const RunLimits& limits);
+
+    // One frame: pump events, tick the director by dt, draw and present.
+    void frame(float dt);
+    // Draws the current screen without ticking or presenting.
+    void drawOnly();
+    // Baselines for the benchmark: clear + present, and n plain rectangles.
+    void presentEmpty();
+    void drawPlainRects(int count);
+    // The pixels of what was last drawn (the renderer's target).
+    RgbaImage readPixels();
+    bool savePng(const std::string& path);
+
+    int drawableWidth() const;
+    int drawableHeight() const;
+    void setWindowSize(int width, int height);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// Rasterizes one SVG file with SDL2_image at about width x height (its aspect is kept).
+// Nothing on failure. Needs no window.
+std::optional<RgbaImage> rasterizeSvgFile(const std::string& path, int width, int height);
+
+}  // namespace tangrelle::sdl

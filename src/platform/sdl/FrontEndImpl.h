@@ -1,0 +1,78 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/sdl/FrontEnd.h"
+#include "platform/sdl/Fonts.h"
+#include "platform/sdl/NodeRenderer.h"
+#include "platform/sdl/PictureCache.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlServices.h"
+#include "platform/sdl/TextCache.h"
+
+namespace tangrelle::sdl {
+
+// Saves what the current screen looks like (drawn afresh, not the last presented frame).
+class FrameCapture : public ScreenCapture {
+public:
+    explicit FrameCapture(FrontEnd& frontEnd) : frontEnd_(frontEnd) {}
+    bool savePng(const std::string& path) override;
+
+private:
+    FrontEnd& frontEnd_;
+};
+
+struct FrontEnd::Impl {
+    explicit Impl(FrontEndConfig c) : config(std::move(c)) {}
+    ~Impl();
+
+    FrontEndConfig config;
+    std::string exeDir, assetsDir, soundsDir, writableDir;
+    StdoutLog log;
+
+    bool videoUp = false, imageUp = false, ttfUp = false;
+    bool headless = false, vsync = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+
+    std::unique_ptr<FontCache> fonts;
+    std::unique_ptr<PictureCache> pictures;
+    std::unique_ptr<TextCache> texts;
+    std::unique_ptr<NodeRenderer> nodeRenderer;
+    std::unique_ptr<SdlAudio> audio;
+    std::unique_ptr<SdlSystem> system;
+    std::unique_ptr<ClipboardShare> share;
+    SdlKeyboard keyboard;
+    SdlLocalTime localTime;
+    std::unique_ptr<FrameCapture> capture;
+
+    Director* director = nullptr;
+    bool quit = false;
+    int drawW = 0, drawH = 0;
+
+    // The one pointer the game follows: the left mouse button or the first finger.
+    bool mouseDown = false;
+    std::optional<SDL_FingerID> finger;
+    Vec2 lastPointer;
+
+    // Frame statistics for --debug.
+    double debugSeconds = 0.0;
+    long debugFrames = 0;
+    double debugWork = 0.0;
+
+    void updateViewport();
+    void pumpEvents();
+    void handleEvent(const SDL_Event& event);
+    void pointer(PointerPhase phase, Vec2 pixel);
+    Vec2 windowToPixel(float x, float y) const;
+    void toggleFullscreen();
+    void draw();
+    bool createRenderer(std::string& error);
+    void setIcon();
+};
+
+}  // namespace tangrelle::sdl

@@ -1,0 +1,216 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+
+#include "platform/sdl/FrontEndImpl.h"
+
+namespace tangrelle::sdl {
+
+namespace {
+
+constexpr float MAX_DT = 0.1f;
+constexpr float FIXED_DT = 1.0f / 60.0f;
+
+Key keyOf(SDL_Keycode code) {
+    switch (code) {
+    case SDLK_a: return Key::A;
+    case SDLK_z: return Key::Z;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_F11: return Key::F11;
+    default: return Key::Other;
+    }
+}
+
+}  // namespace
+
+void FrontEnd::Impl::updateViewport() {
+    int w = 0, h = 0;
+    if (renderer && SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0) {
+        if ((w != drawW || h != drawH) && pictures) {
+            // A new size draws every picture at a new pixel size: drop the old rasters.
+            if (drawW != 0) {
+                pictures->clear();
+                texts->clear();
+            }
+        }
+        drawW = w;
+        drawH = h;
+    }
+    if (director && drawW > 0 && drawH > 0) {
+        Viewport v;
+        v.pixelWidth = static_cast<float>(drawW);
+        v.pixelHeight = static_cast<float>(drawH);
+        director->setViewport(v);
+    }
+}
+
+Vec2 FrontEnd::Impl::windowToPixel(float x, float y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    const float rx = ww > 0 ? static_cast<float>(drawW) / static_cast<float>(ww) : 1.0f;
+    const float ry = wh > 0 ? static_cast<float>(drawH) / static_cast<float>(wh) : 1.0f;
+    return {x * rx, static_cast<float>(drawH) - y * ry};
+}
+
+void FrontEnd::Impl::pointer(PointerPhase phase, Vec2 pixel) {
+    lastPointer = pixel;
+    if (director) director->queuePointer(phase, pixel);
+}
+
+void FrontEnd::Impl::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    updateViewport();
+}
+
+void FrontEnd::Impl::handleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        quit = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+            updateViewport();
+        // A gesture the window can no longer follow is cancelled where it was last seen.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && (mouseDown || finger)) {
+            pointer(PointerPhase::Cancel, lastPointer);
+            mouseDown = false;
+            finger.reset();
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_F11) toggleFullscreen();
+        keyboard.keyDown(keyOf(e.key.keysym.sym));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger || mouseDown)
+            break;
+        mouseDown = true;
+        pointer(PointerPhase::Press, windowToPixel(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
+        pointer(PointerPhase::Drag, windowToPixel(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
+        mouseDown = false;
+        pointer(PointerPhase::Release, windowToPixel(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID || !director) break;
+        float dy = e.wheel.preciseY;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
+        if (dy != 0.0f) director->queueWheel(dy);
+        break;
+    }
+    case SDL_FINGERDOWN:
+        if (finger || mouseDown) break;   // one pointer only
+        finger = e.tfinger.fingerId;
+        pointer(PointerPhase::Press, {e.tfinger.x * static_cast<float>(drawW), (1.0f - e.tfinger.y) * static_cast<float>(drawH)});
+        break;
+    case SDL_FINGERMOTION:
+        if (!finger || *finger != e.tfinger.fingerId) break;
+        pointer(PointerPhase::Drag, {e.tfinger.x * static_cast<float>(drawW), (1.0f - e.tfinger.y) * static_cast<float>(drawH)});
+        break;
+    case SDL_FINGERUP:
+        if (!finger || *finger != e.tfinger.fingerId) break;
+        finger.reset();
+        pointer(PointerPhase::Release, {e.tfinger.x * static_cast<float>(drawW), (1.0f - e.tfinger.y) * static_cast<float>(drawH)});
+        break;
+    default:
+        break;
+    }
+}
+
+void FrontEnd::Impl::pumpEvents() {
+    keyboard.reset();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+    keyboard.setCtrl((SDL_GetModState() & KMOD_CTRL) != 0);
+}
+
+void FrontEnd::Impl::draw() {
+    Screen* screen = director ? director->screen() : nullptr;
+    const Viewport viewport = director ? director->viewport() : Viewport{};
+    nodeRenderer->drawFrame(screen ? &screen->root() : nullptr, director ? &director->overlay() : nullptr,
+                            viewport);
+}
+
+void FrontEnd::drawOnly() { impl_->draw(); }
+
+void FrontEnd::frame(float dt) {
+    Impl& m = *impl_;
+    m.pumpEvents();
+    dt = std::clamp(dt, 0.0f, MAX_DT);
+    if (m.director) m.director->tick(dt);
+    m.share->update(dt);
+    m.draw();
+    SDL_RenderPresent(m.renderer);
+}
+
+int FrontEnd::run(const RunLimits& limits) {
+    Impl& m = *impl_;
+    const bool shot = !limits.screenshotPath.empty();
+    // Screenshots and counted runs use fixed steps of game time, as fast as they can go.
+    const bool fixedStep = shot || limits.maxFrames > 0 || m.headless;
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    double gameTime = 0.0;
+    long frames = 0;
+    bool first = true;
+
+    while (!m.quit) {
+        const Uint64 start = SDL_GetPerformanceCounter();
+        float dt = FIXED_DT;
+        if (!fixedStep) dt = static_cast<float>(static_cast<double>(start - last) / static_cast<double>(freq));
+        if (shot && first && limits.screenshotAfter <= 0.0f) dt = 0.0f;
+        first = false;
+        last = start;
+
+        m.pumpEvents();
+        if (m.quit) break;
+        dt = std::clamp(dt, 0.0f, MAX_DT);
+        if (m.director) m.director->tick(dt);
+        m.share->update(dt);
+        gameTime += dt;
+        ++frames;
+        m.draw();
+
+        if (shot && gameTime + 1e-6 >= limits.screenshotAfter) {
+            if (!savePng(limits.screenshotPath)) {
+                std::cerr << "tangrelle: cannot save the screenshot " << limits.screenshotPath << ": "
+                          << SDL_GetError() << "\n";
+                return 1;
+            }
+            m.log.write("Screenshot saved: " + limits.screenshotPath);
+            return 0;
+        }
+        SDL_RenderPresent(m.renderer);
+        if (limits.maxFrames > 0 && frames >= limits.maxFrames) return 0;
+
+        const double work = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq);
+        if (m.config.debug) {
+            m.debugWork += work;
+            ++m.debugFrames;
+            m.debugSeconds += dt;
+            if (m.debugSeconds >= 5.0) {
+                char line[160];
+                std::snprintf(line, sizeof line, "frames %ld, %.2f ms per frame, %d pictures and texts drawn",
+                              m.debugFrames, 1000.0 * m.debugWork / static_cast<double>(m.debugFrames),
+                              m.nodeRenderer->drawnLastFrame());
+                m.log.write(line);
+                m.debugSeconds = m.debugWork = 0.0;
+                m.debugFrames = 0;
+            }
+        }
+        if (!m.vsync && !fixedStep && work < 1.0 / 60.0)
+            SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - work) * 1000.0));
+    }
+    return 0;
+}
+
+}  // namespace tangrelle::sdl

@@ -1,0 +1,177 @@
+#include "platform/sdl/NodeRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tangrelle::sdl {
+
+namespace {
+
+constexpr float RAD_TO_DEG = 57.29577951308232f;
+
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+// The pixel size fonts are opened at: exact for small text, even sizes above, so a scale
+// tween on a label opens only a few sizes.
+int fontPixelSize(float pixels) {
+    int n = static_cast<int>(std::lround(pixels));
+    if (n < 1) return 0;
+    if (n > 24) n = (n + 1) / 2 * 2;
+    return n;
+}
+
+SDL_Rect boxOf(float cx, float cy, float w, float h) {
+    const int x0 = static_cast<int>(std::floor(cx - w / 2.0f));
+    const int y0 = static_cast<int>(std::floor(cy - h / 2.0f));
+    const int x1 = static_cast<int>(std::ceil(cx + w / 2.0f));
+    const int y1 = static_cast<int>(std::ceil(cy + h / 2.0f));
+    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+}  // namespace
+
+void NodeRenderer::drawFrame(const Node* root, const Node* overlay, const Viewport& viewport) {
+    drawn_ = 0;
+    SDL_SetRenderDrawColor(renderer_, CLEAR_COLOR.r, CLEAR_COLOR.g, CLEAR_COLOR.b, CLEAR_COLOR.a);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderClear(renderer_);
+    if (root) drawTree(*root, viewport, true);
+    if (overlay) drawTree(*overlay, viewport, false);
+}
+
+void NodeRenderer::drawTree(const Node& root, const Viewport& viewport, bool isScreenRoot) {
+    viewport_ = viewport;
+    const float scale = viewport.scale();
+    pixelsPerUnit_ = scale > 0.0f ? 1.0f / scale : 1.0f;
+    clip_.reset();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (!root.active) return;
+
+    const Transform world = root.localTransform();
+    const Placement p = place(root, world);
+    drawPicture(root, p, false);
+    drawText(root, p);
+    bool first = true;
+    for (const auto& child : root.children()) {
+        drawNode(*child, world, isScreenRoot && first);
+        first = false;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+NodeRenderer::Placement NodeRenderer::place(const Node& node, const Transform& world) const {
+    Placement p;
+    const Vec2 pixel = viewport_.toPixel({world.tx, world.ty});
+    p.cx = pixel.x;
+    p.cy = viewport_.pixelHeight - pixel.y;
+    const float sx = std::hypot(world.a, world.b);
+    const float sy = std::hypot(world.c, world.d);
+    p.w = std::fabs(node.size.x) * sx * pixelsPerUnit_;
+    p.h = std::fabs(node.size.y) * sy * pixelsPerUnit_;
+    p.scaleY = sy;
+    // Split the linear part into a turn and at most one mirror: with a negative determinant
+    // the x axis is mirrored when it points left, else the y axis.
+    float ax = world.a, ay = world.b;
+    if (world.a * world.d - world.b * world.c < 0.0f) {
+        if (world.a < 0.0f) {
+            p.flip = SDL_FLIP_HORIZONTAL;
+            ax = -ax;
+            ay = -ay;
+        } else {
+            p.flip = SDL_FLIP_VERTICAL;
+        }
+    }
+    const float ccw = (sx > 0.0f) ? std::atan2(ay, ax) * RAD_TO_DEG : 0.0f;
+    p.angle = std::fabs(ccw) < 0.01f ? 0.0f : -ccw;   // SDL turns clockwise on screen
+    return p;
+}
+
+void NodeRenderer::drawNode(const Node& node, const Transform& parentWorld, bool background) {
+    if (!node.active) return;
+    const Transform world = parentWorld.then(node.localTransform());
+    const Placement p = place(node, world);
+    drawPicture(node, p, background);
+    drawText(node, p);
+    if (node.children().empty()) return;
+
+    const std::optional<SDL_Rect> saved = clip_;
+    if (node.clipChildren) {
+        SDL_Rect box = boxOf(p.cx, p.cy, p.w, p.h);
+        if (clip_) {
+            SDL_Rect both{};
+            if (!SDL_IntersectRect(&*clip_, &box, &both)) both = SDL_Rect{0, 0, 0, 0};
+            box = both;
+        }
+        if (box.w <= 0 || box.h <= 0) return;   // nothing of the subtree can show
+        clip_ = box;
+        SDL_RenderSetClipRect(renderer_, &*clip_);
+    }
+    for (const auto& child : node.children()) drawNode(*child, world, false);
+    if (node.clipChildren) {
+        clip_ = saved;
+        SDL_RenderSetClipRect(renderer_, clip_ ? &*clip_ : nullptr);
+    }
+}
+
+void NodeRenderer::drawPicture(const Node& node, const Placement& placement, bool background) {
+    if (node.picture.empty() || node.color.a <= 0.0f) return;
+    Placement p = placement;
+    if (p.w < 0.5f || p.h < 0.5f) return;
+    if (background && p.angle == 0.0f) {
+        // A full-layout background grows about its centre until it covers the window.
+        const float layoutW = Viewport::LAYOUT_WIDTH * pixelsPerUnit_;
+        const float layoutH = Viewport::LAYOUT_HEIGHT * pixelsPerUnit_;
+        if (p.w >= layoutW - 1.0f && p.h >= layoutH - 1.0f) {
+            const float grow = std::max({1.0f, (2.0f * std::max(p.cx, viewport_.pixelWidth - p.cx)) / p.w,
+                                         (2.0f * std::max(p.cy, viewport_.pixelHeight - p.cy)) / p.h});
+            p.w *= grow;
+            p.h *= grow;
+        }
+    }
+    SDL_Texture* texture = pictures_.get(node.picture, PictureCache::rasterSize(p.w),
+                                         PictureCache::rasterSize(p.h));
+    if (!texture) return;
+    SDL_SetTextureColorMod(texture, channel(node.color.r), channel(node.color.g), channel(node.color.b));
+    SDL_SetTextureAlphaMod(texture, channel(node.color.a));
+    const SDL_FRect dst{p.cx - p.w / 2.0f, p.cy - p.h / 2.0f, p.w, p.h};
+    if (p.angle == 0.0f && p.flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    else
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, p.angle, nullptr, p.flip);
+    ++drawn_;
+}
+
+void NodeRenderer::drawText(const Node& node, const Placement& p) {
+    if (!node.text || node.text->value.empty()) return;
+    const Text& text = *node.text;
+    const float alpha = text.color.a * node.color.a;
+    if (alpha <= 0.0f) return;
+    const float exact = text.size * p.scaleY * pixelsPerUnit_;
+    const int px = fontPixelSize(exact);
+    if (px <= 0) return;
+    const uint32_t rgb = (uint32_t{channel(text.color.r * node.color.r)} << 16) |
+                         (uint32_t{channel(text.color.g * node.color.g)} << 8) |
+                         uint32_t{channel(text.color.b * node.color.b)};
+    const TextCache::Rendered r = texts_.get(text.value, px, rgb, text.align);
+    if (!r.texture) return;
+    const float k = exact / static_cast<float>(px);
+    const float w = static_cast<float>(r.width) * k;
+    const float h = static_cast<float>(r.height) * k;
+    float left = p.cx - w / 2.0f;
+    if (text.align == TextAlign::Left) left = p.cx;
+    if (text.align == TextAlign::Right) left = p.cx - w;
+    SDL_SetTextureAlphaMod(r.texture, channel(alpha));
+    const SDL_FRect dst{std::round(left), std::round(p.cy - h / 2.0f), w, h};
+    if (p.angle == 0.0f && p.flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer_, r.texture, nullptr, &dst);
+    } else {
+        // Text turns about its anchor, the node's position; mirroring does not apply to text.
+        const SDL_FPoint centre{p.cx - dst.x, p.cy - dst.y};
+        SDL_RenderCopyExF(renderer_, r.texture, nullptr, &dst, p.angle, &centre, SDL_FLIP_NONE);
+    }
+    ++drawn_;
+}
+
+}  // namespace tangrelle::sdl

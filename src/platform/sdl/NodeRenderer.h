@@ -1,0 +1,53 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+
+#include "platform/Node.h"
+#include "platform/Viewport.h"
+#include "platform/sdl/PictureCache.h"
+#include "platform/sdl/TextCache.h"
+
+namespace tangrelle::sdl {
+
+// Draws a node tree with an SDL renderer, pre-order: each active node's picture (placed,
+// sized, turned, mirrored and tinted by its world transform and colour), then its text, then
+// its children. A clipChildren node limits its subtree to its own pixel box.
+class NodeRenderer {
+public:
+    NodeRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextCache& texts)
+        : renderer_(renderer), pictures_(pictures), texts_(texts) {}
+
+    static constexpr SDL_Color CLEAR_COLOR{246, 240, 231, 255};
+
+    // Clears the target, then draws the screen's root and the overlay above it.
+    void drawFrame(const Node* root, const Node* overlay, const Viewport& viewport);
+    // Draws one tree without clearing.
+    void drawTree(const Node& root, const Viewport& viewport, bool isScreenRoot);
+
+    int drawnLastFrame() const { return drawn_; }
+
+private:
+    struct Placement {
+        float cx = 0, cy = 0;        // centre in SDL pixels (y down)
+        float w = 0, h = 0;          // size in pixels
+        float angle = 0;             // SDL degrees (clockwise)
+        SDL_RendererFlip flip = SDL_FLIP_NONE;
+        float scaleY = 1;            // |world scale y|, for text
+    };
+    Placement place(const Node& node, const Transform& world) const;
+    void drawNode(const Node& node, const Transform& parentWorld, bool background);
+    void drawPicture(const Node& node, const Placement& p, bool background);
+    void drawText(const Node& node, const Placement& p);
+
+    SDL_Renderer* renderer_;
+    PictureCache& pictures_;
+    TextCache& texts_;
+    Viewport viewport_;
+    float pixelsPerUnit_ = 1.0f;
+    std::optional<SDL_Rect> clip_;
+    int drawn_ = 0;
+};
+
+}  // namespace tangrelle::sdl

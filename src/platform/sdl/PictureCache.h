@@ -1,0 +1,59 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <list>
+#include <string>
+#include <unordered_map>
+
+#include "platform/Services.h"
+
+namespace tangrelle::sdl {
+
+// Textures of the SVG sprites, rasterized at the size they are drawn at and kept in a
+// least-recently-used cache with a pixel budget. A sprite that is missing or does not
+// rasterize is logged once and then drawn as nothing.
+class PictureCache {
+public:
+    PictureCache(SDL_Renderer* renderer, std::string spritesDir, Log& log);
+    ~PictureCache();
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+
+    // The texture of `id` for a box of width x height pixels (nullptr when missing).
+    SDL_Texture* get(const std::string& id, int width, int height);
+    void clear();                      // after a resize: everything is rasterized anew
+
+    // Raster sizes are rounded up in small steps above 64 pixels, so a scale tween does not
+    // rasterize a new texture every frame; the renderer scales the few pixels of difference.
+    static int rasterSize(float pixels);
+    static constexpr size_t BYTE_BUDGET = 96u * 1024u * 1024u;
+
+    size_t textureCount() const { return entries_.size(); }
+    size_t bytesUsed() const { return bytes_; }
+
+private:
+    struct Source {
+        bool missing = false;
+        std::string bytes;             // the SVG file
+        int width = 0, height = 0;     // its natural size
+    };
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        size_t bytes = 0;
+        std::list<std::string>::iterator order;
+    };
+    Source& source(const std::string& id);
+    SDL_Texture* rasterize(const Source& src, int width, int height, size_t& bytes);
+    void evictTo(size_t budget);
+
+    SDL_Renderer* renderer_;
+    std::string dir_;
+    Log& log_;
+    std::unordered_map<std::string, Source> sources_;
+    std::unordered_map<std::string, Entry> entries_;
+    std::list<std::string> order_;     // most recent first
+    size_t bytes_ = 0;
+};
+
+}  // namespace tangrelle::sdl

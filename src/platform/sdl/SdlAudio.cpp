@@ -1,0 +1,134 @@
+#include "platform/sdl/SdlAudio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tangrelle::sdl {
+
+namespace {
+
+int mixVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+class SilentPlayer : public AudioPlayer {
+public:
+    void play() override {}
+    void stop() override {}
+    bool isPlaying() const override { return false; }
+    void setVolume(float v) override { volume_ = std::clamp(v, 0.0f, 1.0f); }
+    float volume() const override { return volume_; }
+
+private:
+    float volume_ = 1.0f;
+};
+
+class MixerPlayer : public AudioPlayer {
+public:
+    MixerPlayer(SdlAudio& audio, Mix_Chunk* chunk, bool loop)
+        : audio_(audio), chunk_(chunk), loop_(loop) {}
+    ~MixerPlayer() override {
+        // Music stops with the screen that owns it; a last effect may ring out.
+        if (loop_ && audio_.owns(this, channel_)) Mix_HaltChannel(channel_);
+        audio_.release(this, channel_);
+    }
+    void play() override {
+        if (audio_.owns(this, channel_)) Mix_HaltChannel(channel_);
+        channel_ = audio_.start(this, chunk_, loop_, volume_);
+    }
+    void stop() override {
+        if (audio_.owns(this, channel_)) Mix_HaltChannel(channel_);
+    }
+    bool isPlaying() const override {
+        return audio_.owns(this, channel_) && Mix_Playing(channel_) != 0;
+    }
+    void setVolume(float v) override {
+        volume_ = std::clamp(v, 0.0f, 1.0f);
+        if (audio_.owns(this, channel_)) Mix_Volume(channel_, mixVolume(volume_));
+    }
+    float volume() const override { return volume_; }
+
+private:
+    SdlAudio& audio_;
+    Mix_Chunk* chunk_;
+    bool loop_;
+    int channel_ = -1;
+    float volume_ = 1.0f;
+};
+
+}  // namespace
+
+SdlAudio::SdlAudio(std::string soundsDir, Log& log) : dir_(std::move(soundsDir)), log_(log) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log_.write(std::string("No audio device, playing silently: ") + SDL_GetError());
+        return;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log_.write(std::string("No audio device, playing silently: ") + Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    open_ = true;
+    Mix_AllocateChannels(CHANNELS);
+    owners_.assign(CHANNELS, nullptr);
+    if (dir_.empty()) log_.write("No sound clips were found, playing silently");
+}
+
+SdlAudio::~SdlAudio() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [id, c] : chunks_)
+        if (c) Mix_FreeChunk(c);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlAudio::chunk(const std::string& clipId) {
+    auto it = chunks_.find(clipId);
+    if (it != chunks_.end()) return it->second;
+    Mix_Chunk* c = nullptr;
+    // Clip ids are fixed names of the game; refuse anything that would leave the folder.
+    const bool safe = !clipId.empty() && clipId.find("..") == std::string::npos && clipId[0] != '/';
+    if (safe && !dir_.empty()) {
+        const std::string path = dir_ + "/" + clipId + ".wav";
+        c = Mix_LoadWAV(path.c_str());
+        if (!c) log_.write("Sound clip missing: " + path);
+    }
+    chunks_[clipId] = c;
+    return c;
+}
+
+std::unique_ptr<AudioPlayer> SdlAudio::makePlayer(const std::string& clipId, bool loop) {
+    if (!open_) return std::make_unique<SilentPlayer>();
+    Mix_Chunk* c = chunk(clipId);
+    if (!c) return std::make_unique<SilentPlayer>();
+    return std::make_unique<MixerPlayer>(*this, c, loop);
+}
+
+int SdlAudio::start(const void* owner, Mix_Chunk* c, bool loop, float volume) {
+    int channel = Mix_GroupAvailable(-1);
+    if (channel < 0) {
+        // Every channel busy: take over the oldest sound.
+        channel = Mix_GroupOldest(-1);
+        if (channel < 0) return -1;
+        Mix_HaltChannel(channel);
+    }
+    Mix_Volume(channel, mixVolume(volume));   // before the first samples are mixed
+    channel = Mix_PlayChannel(channel, c, loop ? -1 : 0);
+    if (channel < 0) return -1;
+    if (channel < static_cast<int>(owners_.size())) owners_[static_cast<size_t>(channel)] = owner;
+    return channel;
+}
+
+bool SdlAudio::owns(const void* owner, int channel) const {
+    return channel >= 0 && channel < static_cast<int>(owners_.size()) &&
+           owners_[static_cast<size_t>(channel)] == owner;
+}
+
+void SdlAudio::release(const void* owner, int channel) {
+    if (owns(owner, channel)) owners_[static_cast<size_t>(channel)] = nullptr;
+}
+
+}  // namespace tangrelle::sdl

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <SDL_mixer.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Services.h"
+
+namespace tangrelle::sdl {
+
+// Sound through SDL2_mixer: every player owns the channel it last started. Clips are WAV
+// files below the sounds folder ("game/haiti" -> <sounds>/game/haiti.wav). Without an audio
+// device, or for a missing clip, players are silent (they still remember their volume).
+class SdlAudio : public Audio {
+public:
+    SdlAudio(std::string soundsDir, Log& log);
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    std::unique_ptr<AudioPlayer> makePlayer(const std::string& clipId, bool loop) override;
+    bool deviceOpen() const { return open_; }
+
+    static constexpr int CHANNELS = 32;
+
+    // Used by the players.
+    int start(const void* owner, Mix_Chunk* chunk, bool loop, float volume);
+    bool owns(const void* owner, int channel) const;
+    void release(const void* owner, int channel);
+
+private:
+    Mix_Chunk* chunk(const std::string& clipId);
+
+    std::string dir_;
+    Log& log_;
+    bool open_ = false;
+    std::unordered_map<std::string, Mix_Chunk*> chunks_;   // nullptr: missing
+    std::vector<const void*> owners_;                      // per channel
+};
+
+}  // namespace tangrelle::sdl

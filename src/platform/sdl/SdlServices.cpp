@@ -1,0 +1,120 @@
+#include "platform/sdl/SdlServices.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+namespace tangrelle::sdl {
+
+void StdoutLog::write(std::string_view line) {
+    std::cout << line << '\n';
+    std::cout.flush();
+}
+
+bool localeIsJapanese(const std::string& locale) {
+    return locale.size() >= 2 && locale[0] == 'j' && locale[1] == 'a' &&
+           (locale.size() == 2 || locale[2] == '_' || locale[2] == '-' || locale[2] == '.');
+}
+
+bool detectJapanese(std::optional<bool> flag) {
+    if (flag) return *flag;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        const bool ja = locales[0].language && localeIsJapanese(locales[0].language);
+        SDL_free(locales);
+        return ja;
+    }
+    const char* lang = std::getenv("LANG");
+    return lang && localeIsJapanese(lang);
+}
+
+void SdlSystem::openUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) log_.write("Cannot open the link " + url + ": " + SDL_GetError());
+}
+
+void SdlSystem::setClipboard(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0)
+        log_.write(std::string("Cannot set the clipboard: ") + SDL_GetError());
+}
+
+std::optional<std::vector<uint8_t>> SdlSystem::readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+bool SdlSystem::writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    // Written beside the target and renamed over it, so a failed write leaves the old file.
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            std::remove(temp.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string SdlLocalTime::format(const std::string& pattern) const {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return formatTimePattern(pattern, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                             local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+ClipboardShare::~ClipboardShare() = default;   // the toast belongs to the overlay
+
+std::string ClipboardShare::clipboardText(const std::string& text, const std::string& link) {
+    if (link.empty() || text.find(link) != std::string::npos) return text;
+    return text.empty() ? link : text + " " + link;
+}
+
+void ClipboardShare::share(const std::string& text, const std::string& link,
+                           const std::string& imagePath) {
+    system_.setClipboard(clipboardText(text, link));
+    if (!imagePath.empty()) log_.write("Share picture: " + imagePath);
+    if (!overlay_) return;
+    removeToast();
+    toast_ = overlay_->addChild("shareToast");
+    toast_->picture = "ui/round";
+    toast_->size = {560, 84};
+    toast_->position = {0, -400};
+    toast_->color = {0.2f, 0.2f, 0.24f, 0.88f};
+    toast_->setText(system_.isJapanese() ? "クリップボードにコピーしました" : "Copied to the clipboard");
+    toast_->text->size = 30;
+    toast_->text->color = {1, 1, 1, 1};
+    left_ = TOAST_SECONDS;
+}
+
+void ClipboardShare::update(float dt) {
+    if (!toast_) return;
+    left_ -= dt;
+    if (left_ <= 0.0f) {
+        removeToast();
+        return;
+    }
+    if (left_ < TOAST_FADE) toast_->color.a = 0.88f * left_ / TOAST_FADE;
+}
+
+void ClipboardShare::removeToast() {
+    if (!toast_) return;
+    toast_->detach();   // the returned ownership is dropped here
+    toast_ = nullptr;
+}
+
+}  // namespace tangrelle::sdl

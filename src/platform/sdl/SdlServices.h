@@ -1,0 +1,86 @@
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/Node.h"
+#include "platform/Services.h"
+
+namespace tangrelle::sdl {
+
+// The debug log: one line per call on standard output.
+class StdoutLog : public Log {
+public:
+    void write(std::string_view line) override;
+};
+
+// True when the game speaks Japanese: the --lang flag if given, else the first preferred
+// locale of the system (LANG as a last resort).
+bool detectJapanese(std::optional<bool> flag);
+bool localeIsJapanese(const std::string& locale);   // "ja", "ja_JP.UTF-8", "ja-JP"
+
+class SdlSystem : public System {
+public:
+    SdlSystem(bool japanese, std::string readOnlyDir, std::string writableDir, Log& log)
+        : japanese_(japanese), readOnly_(std::move(readOnlyDir)), writable_(std::move(writableDir)),
+          log_(log) {}
+    bool isJapanese() const override { return japanese_; }
+    void openUrl(const std::string& url) override;
+    std::string readOnlyDir() const override { return readOnly_; }
+    std::string writableDir() const override { return writable_; }
+    void setClipboard(const std::string& text) override;
+    std::optional<std::vector<uint8_t>> readFile(const std::string& path) override;
+    bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) override;
+
+private:
+    bool japanese_;
+    std::string readOnly_, writable_;
+    Log& log_;
+};
+
+// Keys that went down since the last reset (the frame loop resets it before each frame's
+// events).
+class SdlKeyboard : public Keyboard {
+public:
+    bool wentDown(Key key) const override { return down_.count(key) != 0; }
+    bool ctrlHeld() const override { return ctrl_; }
+    void reset() { down_.clear(); }
+    void keyDown(Key key) { down_.insert(key); }
+    void setCtrl(bool held) { ctrl_ = held; }
+
+private:
+    std::set<Key> down_;
+    bool ctrl_ = false;
+};
+
+class SdlLocalTime : public LocalTime {
+public:
+    std::string format(const std::string& pattern) const override;
+};
+
+// The desktop's share sheet: the text (and link) go to the clipboard and a short toast on the
+// overlay says so; the picture path is only logged.
+class ClipboardShare : public Share {
+public:
+    ClipboardShare(System& system, Log& log) : system_(system), log_(log) {}
+    ~ClipboardShare() override;
+    void share(const std::string& text, const std::string& link,
+               const std::string& imagePath) override;
+    void setOverlay(Node* overlay) { overlay_ = overlay; }
+    void update(float dt);            // fades and removes the toast
+
+    static constexpr float TOAST_SECONDS = 2.0f;
+    static constexpr float TOAST_FADE = 0.3f;
+    static std::string clipboardText(const std::string& text, const std::string& link);
+
+private:
+    void removeToast();
+    System& system_;
+    Log& log_;
+    Node* overlay_ = nullptr;
+    Node* toast_ = nullptr;
+    float left_ = 0.0f;
+};
+
+}  // namespace tangrelle::sdl

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <unordered_map>
+
+#include "platform/Node.h"
+#include "platform/sdl/Fonts.h"
+
+namespace tangrelle::sdl {
+
+// Rendered lines of text, one texture per (string, pixel size, colour, alignment), kept in a
+// least-recently-used cache. Alpha is applied when drawing, so a fade reuses the texture.
+class TextCache {
+public:
+    TextCache(SDL_Renderer* renderer, FontCache& fonts) : renderer_(renderer), fonts_(fonts) {}
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    struct Rendered {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+    };
+    // rgb is 0xRRGGBB. An empty string or a failed render gives no texture.
+    Rendered get(const std::string& value, int pixelSize, uint32_t rgb, TextAlign align);
+    void clear();
+
+    static constexpr size_t CAPACITY = 256;
+
+private:
+    struct Entry {
+        Rendered rendered;
+        std::list<std::string>::iterator order;
+    };
+    SDL_Renderer* renderer_;
+    FontCache& fonts_;
+    std::unordered_map<std::string, Entry> entries_;
+    std::list<std::string> order_;
+};
+
+}  // namespace tangrelle::sdl
