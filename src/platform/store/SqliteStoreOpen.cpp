@@ -1,0 +1,161 @@
+#include <sqlite3.h>
+
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/store/SqliteStore.h"
+
+namespace tangrelle {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Outcome { Ok, Damaged, Failed };
+
+struct Attempt {
+    Outcome outcome = Outcome::Failed;
+    sqlite3* db = nullptr;
+    std::string detail;
+};
+
+// Damage in the file itself (as opposed to permissions, locks or I/O) is what justifies
+// moving the file aside.
+Outcome classify(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Outcome::Damaged
+                                                                 : Outcome::Failed;
+}
+
+Attempt fail(sqlite3* db, Outcome outcome, std::string detail) {
+    sqlite3_close(db);
+    return Attempt{outcome, nullptr, std::move(detail)};
+}
+
+// Runs `sql` and keeps the first column of its first row in `firstValue`.
+int query(sqlite3* db, const char* sql, std::string& firstValue) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    bool first = true;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        if (first) {
+            const unsigned char* text = sqlite3_column_text(statement, 0);
+            firstValue = text ? reinterpret_cast<const char*>(text) : "";
+            first = false;
+        }
+    }
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+Attempt tryOpen(const std::string& path, Log& log) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        std::string detail = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        return fail(db, classify(rc), detail);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);  // another copy of the game may hold the write lock
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        return fail(db, Outcome::Failed, "the settings file is read-only");
+    }
+
+    std::string value;
+    // The first statement reads the file header: a file of garbage fails here.
+    rc = query(db, "PRAGMA journal_mode=WAL", value);
+    if (rc != SQLITE_OK) return fail(db, classify(rc), sqlite3_errmsg(db));
+    if (value != "wal") log.write("settings store: WAL journal unavailable, using " + value);
+
+    rc = query(db, "PRAGMA synchronous=FULL", value);
+    if (rc != SQLITE_OK) return fail(db, classify(rc), sqlite3_errmsg(db));
+
+    value.clear();
+    rc = query(db, "PRAGMA integrity_check", value);
+    if (rc != SQLITE_OK) return fail(db, classify(rc), sqlite3_errmsg(db));
+    if (value != "ok") return fail(db, Outcome::Damaged, "integrity check: " + value);
+
+    rc = query(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)",
+               value);
+    if (rc != SQLITE_OK) return fail(db, classify(rc), sqlite3_errmsg(db));
+    // A database of some other shape under our file name is as unusable as garbage.
+    rc = query(db, "SELECT key, value FROM prefs LIMIT 0", value);
+    if (rc != SQLITE_OK) {
+        Outcome outcome = (rc & 0xff) == SQLITE_ERROR ? Outcome::Damaged : classify(rc);
+        return fail(db, outcome, sqlite3_errmsg(db));
+    }
+    return Attempt{Outcome::Ok, db, ""};
+}
+
+std::string localStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// Renames the damaged file and its journal files to <path>.corrupt-<stamp>[-n]; returns
+// the new name of the main file, or "" when it could not be moved.
+std::string moveAside(const std::string& path) {
+    std::string target = path + ".corrupt-" + localStamp();
+    std::error_code ec;
+    for (int n = 1; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n) {
+        target = path + ".corrupt-" + localStamp() + "-" + std::to_string(n);
+    }
+    fs::rename(path, target, ec);
+    std::error_code ignored;
+    if (ec && fs::exists(path, ignored)) return "";
+    for (const char* suffix : {"-wal", "-shm"}) {
+        if (fs::exists(path + suffix, ec)) {
+            fs::rename(path + suffix, target + suffix, ec);
+            if (ec) fs::remove(path + suffix, ec);  // a stale journal must not meet the new file
+        }
+    }
+    return target;
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dir, Log& log,
+                                               std::string& error) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir, ec)) {
+        error = "cannot create the settings folder " + dir +
+                (ec ? ": " + ec.message() : std::string());
+        return nullptr;
+    }
+    const std::string path = (fs::path(dir) / FILE_NAME).string();
+
+    Attempt attempt = tryOpen(path, log);
+    if (attempt.outcome == Outcome::Damaged) {
+        std::string moved = moveAside(path);
+        if (moved.empty()) {
+            error = "the settings file " + path + " is damaged (" + attempt.detail +
+                    ") and cannot be moved aside";
+            return nullptr;
+        }
+        log.write("settings store: " + path + " was not a readable database (" +
+                  attempt.detail + "); moved to " + fs::path(moved).filename().string() +
+                  ", starting fresh");
+        attempt = tryOpen(path, log);
+    }
+    if (attempt.outcome != Outcome::Ok) {
+        error = "cannot open the settings file " + path + ": " + attempt.detail;
+        return nullptr;
+    }
+
+    std::unique_ptr<SqliteStore> store(new SqliteStore(attempt.db, path, log));
+    if (!store->prepareStatements(error)) {
+        error = "cannot prepare the settings file " + path + ": " + error;
+        return nullptr;
+    }
+    return store;
+}
+
+}  // namespace tangrelle
