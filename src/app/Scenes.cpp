@@ -3,6 +3,7 @@
 #include <map>
 
 #include "gallery/GalleryScreen.h"
+#include "play/GameMgr.h"
 
 namespace tangrelle {
 
@@ -11,6 +12,10 @@ void registerScenes(Director& director, const AppOptions& options) {
     std::map<std::string, Director::Factory> scenes;
     scenes["GalleryScene"] = [](Services& services, const Viewport& viewport) {
         return std::make_unique<GalleryScreen>(services, viewport);
+    };
+
+    scenes["GameScene"] = [](Services& services, const Viewport& viewport) {
+        return std::make_unique<GameMgr>(services, viewport);
     };
 
     // Until the title screen is registered, the game opens on the gallery.

@@ -1,0 +1,411 @@
+// Opening of the play screen, stage setup and the per-frame work.
+#include "play/GameMgr.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "catalogue/Const.h"
+#include "catalogue/MondaiConst.h"
+#include "config/GameConfig.h"
+#include "platform/InputDispatcher.h"
+#include "play/BoardRules.h"
+#include "play/GameLayout.h"
+#include "storage/Progress.h"
+
+namespace tangrelle {
+
+namespace {
+
+struct TutoTarget : ButtonTarget {
+    explicit TutoTarget(GameMgr& m) : mgr(m) {}
+    void pushBtn(const std::string&) override { mgr.pushTutoBtn(); }
+    GameMgr& mgr;
+};
+
+// A stage info string split into its three fields; false when it is not a well-formed
+// stage (wrong width, no pieces, a grid of the wrong size or with foreign entries).
+bool parseStageInfo(const std::string& info, int& w, std::vector<int>& panels,
+                    std::vector<int>& grid) {
+    const auto a = info.find(':');
+    const auto b = a == std::string::npos ? a : info.find(':', a + 1);
+    if (b == std::string::npos) return false;
+    try {
+        w = std::stoi(info.substr(0, a));
+    } catch (...) {
+        return false;
+    }
+    panels = parseIntList(info.substr(a + 1, b - a - 1), -1);
+    grid = parseIntList(info.substr(b + 1), -1);
+    const int k = static_cast<int>(panels.size());
+    if (w < 4 || w > 8 || k < 1 || k > layout::TRAY_SLOTS) return false;
+    if (static_cast<int>(grid.size()) != w * w) return false;
+    for (int p : panels)
+        if (p < 0 || p >= Const::PANEL_COUNT) return false;
+    for (int g : grid)
+        if (!(g == 98 || g == 99 || (g >= 0 && g < k))) return false;
+    return true;
+}
+
+bool stageExists(int cat, int stage) {
+    int w = 0;
+    std::vector<int> p, g;
+    return parseStageInfo(MondaiConst::retStageInfo(cat, stage), w, p, g);
+}
+
+}  // namespace
+
+GameMgr::GameMgr(Services& services, const Viewport& viewport) : Screen(services, viewport) {
+    soundMgr = std::make_unique<SoundMgr>(services, tweens(), SoundMgr::gameClips());
+    tutoTarget = std::make_unique<TutoTarget>(*this);
+    rewardBasedVideo = &services.ads.rewardedVideo();
+    buildGameLayout(*this);
+}
+
+GameMgr::~GameMgr() {
+    // Nothing may call back into this screen once it is gone.
+    if (rewardBasedVideo) {
+        rewardBasedVideo->onClosed = nullptr;
+        rewardBasedVideo->onRewarded = nullptr;
+        rewardBasedVideo->onFailedToLoad = nullptr;
+    }
+    if (interstitial) interstitial->onClosed = nullptr;
+    for (auto& old : retiredInterstitials) old->onClosed = nullptr;
+    routines().stopAll();
+    tweens().killAll();
+    triggers().clear();
+}
+
+// The stored choice, read safely: a level or stage that does not exist opens the first
+// stage of the level, or the first stage of the game.
+void GameMgr::readSelection() {
+    SettingsStore& store = services().store;
+    selCategoryNo = store.getInt(Const::DATA_SEL_CATEGORY, 0);
+    selStageNo = store.getInt(Const::DATA_SEL_STAGE, 0);
+    if (selCategoryNo < 0 || selCategoryNo >= Const::CATEGORY_COUNT) {
+        selCategoryNo = 0;
+        selStageNo = 0;
+    }
+    if (selStageNo < 0 || selStageNo >= Const::retMondaiCount(selCategoryNo) ||
+        !stageExists(selCategoryNo, selStageNo)) {
+        services().log.write("Stage choice " + std::to_string(selCategoryNo) + "-" +
+                             std::to_string(selStageNo) + " does not exist; opening the first stage");
+        selStageNo = 0;
+        if (!stageExists(selCategoryNo, 0)) selCategoryNo = 0;
+    }
+}
+
+void GameMgr::open() {
+    SettingsStore& store = services().store;
+    // 1. Language.
+    isJapanese = services().system.isJapanese();
+    rTweetBtnImg->picture = isJapanese ? rTweetBtnJpSp : rTweetBtnEnSp;
+    tDescriptionSps = isJapanese ? tDescriptionJpSps : tDescriptionEnSps;
+    rTweetNumObj->position = isJapanese ? layout::TWEET_NUM_JP : layout::TWEET_NUM_EN;
+    movieText->text->value =
+        isJapanese ? "動画を視聴してヒントを獲得しますか？" : "Watch ads and get a hint.";
+    {
+        Node* l0 = rTweetLabel->find("line0");
+        Node* l1 = rTweetLabel->find("line1");
+        l0->position.x = rTweetNumObj->position.x + 52;
+        l0->text->value = isJapanese ? "問達成！" : "stages cleared!";
+        l1->text->value = isJapanese ? "シェアしてヒント+10" : "Share and get 10 hints";
+        rBonusHintImg->find("label")->text->value = isJapanese ? "ヒント +3" : "+3 HINTS";
+        settingLayer->findPath("window/title")->text->value = isJapanese ? "設定" : "SETTINGS";
+        rNextBtn->btnImg->find("label")->text->value = isJapanese ? "次へ" : "NEXT";
+        tutoBtn->btnImg->find("label")->text->value = isJapanese ? "つぎへ" : "NEXT";
+    }
+    // 2.
+    setTutoPicture(0);
+    soundMgr->initAction();
+    // 3.
+    readSelection();
+    hCategoryText->text->value = "Level " + std::to_string(selCategoryNo + 1);
+    clearCount = store.getInt(Const::DATA_CLEAR_COUNT, 0);
+    // 4.
+    isRotate = !(selCategoryNo == 0 || selCategoryNo == 2 || selCategoryNo == 4 ||
+                 selCategoryNo == 6 || selCategoryNo == 8);
+    hRotateImg->picture = isRotate ? hRotateOnSp : hRotateOffSp;
+    // 5.
+    static constexpr int SIZE_MARK[Const::CATEGORY_COUNT] = {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 3, 4};
+    if (selCategoryNo >= 0 && selCategoryNo < Const::CATEGORY_COUNT)
+        hPanelCountImg->picture = hPanelCountSps[static_cast<size_t>(SIZE_MARK[selCategoryNo])];
+    // 6.
+    if (soundMgr->bgmKbn == 1) {
+        setBgmSwitchImg->position = {layout::KNOB_ON_X, 0};
+        soundMgr->playBGM();
+    } else {
+        setBgmSwitchImg->position = {layout::KNOB_OFF_X, 0};
+    }
+    setSeSwitchImg->position = {soundMgr->seKbn == 1 ? layout::KNOB_ON_X : layout::KNOB_OFF_X, 0};
+    // 7.
+    historyList.clear();
+    historySelList.clear();
+    resultObj->active = false;
+    headerObj->position = {layout::OFFSCREEN_X, 0};
+    rTweetBtnImg->active = false;
+    // 8. The 64 board cells.
+    for (int i = 0; i < 64; ++i) {
+        Node* copy = stagePanelTemplate->cloneUnder(*panelParentObj);
+        auto view = std::make_unique<StagePanelMgr>(*copy, pictures, tweens());
+        view->colObj->name = std::to_string(i);
+        triggers().addCollider(*view->colObj, layout::CELL_COLLIDER_BOX);
+        view->setInit();
+        stagePanelMgrList.push_back(std::move(view));
+    }
+    // 9.
+    if (selCategoryNo == 0 && selStageNo == 0) {
+        tutoKbn = 0;
+        tDescriptionImg->active = false;
+        tFingerImg->active = false;
+        for (auto& t : tSelPanelMgrs) t->root->active = false;
+        tutoBtn->btnImg->active = false;
+    } else {
+        tutoKbn = 99;
+    }
+    // 10. One clear code per stage of the level; a damaged or short list reads as not cleared.
+    categoryClearArray = parseIntList(store.getString(scoreKey(selCategoryNo), ""), 0);
+    categoryClearArray.resize(static_cast<size_t>(Const::retMondaiCount(selCategoryNo)), 0);
+    for (int& c : categoryClearArray)
+        if (c != 1) c = 0;
+    // 11.
+    panelParentObj->active = false;
+    panelParentObj->scale = {0.5f, 0.5f};
+    selParentObj->position = {layout::OFFSCREEN_X, 0};
+    // 12.
+    hintRemainCount = store.getInt(Const::DATA_HINT_COUNT, 5);
+    updateHintBadge();
+    // 13.
+    bonusList.clear();
+    const std::string bonus = store.getString(Const::DATA_BONUS_HINT, "");
+    if (!bonus.empty()) bonusList = parseIntList(bonus, 0);
+    // 14.
+    services().ads.initialize(config::AD_APP_ID);
+    rewardBasedVideo->onClosed = [this] { HandleRewardBasedVideoClosed(); };
+    rewardBasedVideo->onRewarded = [this] { HandleRewardBasedVideoRewarded(); };
+    rewardBasedVideo->onFailedToLoad = [this] { HandleRewardBasedVideoFailedToLoad(); };
+    RequestRewardBasedVideo();
+    RequestInterstitial();
+    // The cover is up from the opening until the intro has brought everything in.
+    fadeImg->active = true;
+    // 15.
+    makeStage();
+}
+
+void GameMgr::updateHintBadge() {
+    if (hintRemainCount > 0) {
+        hintBadgeImg->picture = hintBadgeSps[0];
+        hintBadgeText->active = true;
+        hintBadgeText->text->value = std::to_string(hintRemainCount);
+    } else {
+        hintBadgeImg->picture = hintBadgeSps[1];
+        hintBadgeText->active = false;
+    }
+}
+
+bool GameMgr::decodeStage(const std::string& info) {
+    int w = 0;
+    std::vector<int> panels, grid;
+    if (!parseStageInfo(info, w, panels, grid)) return false;
+    width = height = w;
+    hintPanelArray = grid;
+    const int k = static_cast<int>(panels.size());
+    const int n = width * height;
+    selPanelArray.assign(static_cast<size_t>(k), 0);
+    hintIndexArray.assign(static_cast<size_t>(k), 0);
+    hintCorrectArray.assign(static_cast<size_t>(std::max(n, k)), 0);
+    for (int j = 0; j < k; ++j) {
+        selPanelArray[static_cast<size_t>(j)] = panels[static_cast<size_t>(j)];
+        hintCorrectArray[static_cast<size_t>(j)] = panels[static_cast<size_t>(j)];
+        hintIndexArray[static_cast<size_t>(j)] = j;
+    }
+    return true;
+}
+
+void GameMgr::makeStage() {
+    SettingsStore& store = services().store;
+    // 1.
+    const std::string info = MondaiConst::retStageInfo(selCategoryNo, selStageNo);
+    const int g = Const::retCurrentMondai(selCategoryNo, selStageNo);
+    rNextStageText->text->value = "No." + std::to_string(g + 1);
+    hStageNoText->text->value = "No." + std::to_string(g);
+    // 2, 3.
+    if (!decodeStage(info)) {
+        services().log.write("Stage " + std::to_string(selCategoryNo) + "-" +
+                             std::to_string(selStageNo) + " has no content; back to the title");
+        services().scenes.switchScene("TitleScene");
+        return;
+    }
+    const int k = pieceCount();
+    const int n = width * height;
+    // 4.
+    if (tutoKbn != 0) {
+        Random& random = services().random;
+        for (int i = 0; i < 30; ++i) {
+            const int b = random.range(k);
+            const int c = random.range(k);
+            std::swap(selPanelArray[static_cast<size_t>(b)], selPanelArray[static_cast<size_t>(c)]);
+            std::swap(hintIndexArray[static_cast<size_t>(b)], hintIndexArray[static_cast<size_t>(c)]);
+        }
+        if (isRotate)
+            for (int& p : selPanelArray) p = Const::retRotatePanel(Const::henkanPanelB(p), random);
+    }
+    // 5.
+    for (size_t j = 0; j < selPanelMgrs.size(); ++j) {
+        SelPanelMgr& slot = *selPanelMgrs[j];
+        if (static_cast<int>(j) < k) {
+            slot.root->active = true;
+            slot.setPanel(selPanelArray[j]);
+        } else {
+            slot.root->active = false;
+            slot.isUse = true;
+        }
+    }
+    // 6.
+    const float cellScale = PANEL_SIZE / BASE_PANEL_SIZE;
+    auto gridAt = [&](int i) { return hintPanelArray[static_cast<size_t>(i)]; };
+    for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < width; ++c) {
+            const int i = r * width + c;
+            StagePanelMgr& v = *stagePanelMgrList[static_cast<size_t>(i)];
+            v.setInit();
+            v.root->scale = {cellScale, cellScale};
+            v.root->position = {(static_cast<float>(c) - (width - 1) / 2.0f) * PANEL_SIZE,
+                                ((height - 1) / 2.0f - static_cast<float>(r)) * PANEL_SIZE};
+            v.root->active = true;
+            int line = 0;
+            if (r == 0 || gridAt(i - width) == 98) line += 1000;
+            if (r == height - 1 || gridAt(i + width) == 98) line += 100;
+            if (c == 0 || gridAt(i - 1) == 98) line += 10;
+            if (c == width - 1 || gridAt(i + 1) == 98) line += 1;
+            v.setLine(line);
+        }
+    }
+    for (int i = n; i < static_cast<int>(stagePanelMgrList.size()); ++i)
+        stagePanelMgrList[static_cast<size_t>(i)]->root->active = false;
+    // 7.
+    pickPanelMgr->root->scale = {cellScale, cellScale};
+    // 8.
+    stageIndexDefArray.assign(static_cast<size_t>(n), Const::PANEL_KBN_NONE);
+    hintBtn->setEnable(true);
+    // 9. A board stored after a hint on this stage; one that does not fit is ignored.
+    std::vector<int> stored;
+    const std::string snapshot = store.getString(Const::DATA_DEF_PANEL_INFO, "");
+    if (!snapshot.empty()) {
+        stored = parseIntList(snapshot, -1);
+        const bool fits = static_cast<int>(stored.size()) == n &&
+                          std::all_of(stored.begin(), stored.end(),
+                                      [](int v) { return v >= 0 && v <= Const::PANEL_KBN_BLANK; });
+        if (!fits) stored.clear();
+    }
+    if (!stored.empty()) {
+        stageIndexDefArray = stored;
+        useHintCount = std::clamp(store.getInt(Const::DATA_HINT_USE, 0), 0, std::max(0, k - 1));
+        for (int j = 0; j < k; ++j)
+            if (hintIndexArray[static_cast<size_t>(j)] < useHintCount)
+                selPanelMgrs[static_cast<size_t>(j)]->setEnabled(false);
+        if (k == useHintCount + 1) hintBtn->setEnable(false);
+    } else {
+        for (int i = 0; i < n; ++i)
+            if (gridAt(i) == 98) stageIndexDefArray[static_cast<size_t>(i)] = Const::PANEL_KBN_BLANK;
+        useHintCount = 0;
+    }
+    // 10.
+    stageIndexArray = stageIndexDefArray;
+    setDefPanel();
+    setCorner();
+    // 11.
+    resetResult();
+    // 12.
+    historyList.clear();
+    historySelList.clear();
+    isFirst = true;
+    undoBtn->setEnable(false);
+    refreshBtn->setEnable(false);
+    haitiIndex = -1;
+    placingPending = false;
+    // 13.
+    routines().start(startAnime());
+}
+
+void GameMgr::resetResult() {
+    resultObj->active = false;
+    for (Node* logo : rLogoObjs) {
+        logo->position.y = 200;
+        logo->scale = {0.6f, 0.6f};
+    }
+    rBtnObj->active = false;
+    rBonusHintImg->scale = {0, 0};
+    rRotaBgImg->active = false;
+    rOabImg->active = false;
+    rTweetBtnImg->active = false;
+    rAnimeStatus = 0;
+}
+
+void GameMgr::setDefPanel() {
+    for (int i = 0; i < static_cast<int>(stageIndexArray.size()); ++i) {
+        StagePanelMgr& v = *stagePanelMgrList[static_cast<size_t>(i)];
+        switch (stageIndexArray[static_cast<size_t>(i)]) {
+            case Const::PANEL_KBN_PANEL: {
+                const int piece = hintPanelArray[static_cast<size_t>(i)];
+                const int panel =
+                    piece >= 0 && piece < pieceCount() ? hintCorrectArray[static_cast<size_t>(piece)] : 0;
+                v.showStored(Const::PANEL_KBN_PANEL, Const::henkanPanelC(panel));
+                break;
+            }
+            case Const::PANEL_KBN_BLOCK: v.showStored(Const::PANEL_KBN_BLOCK, 0); break;
+            case Const::PANEL_KBN_BLANK: v.root->active = false; break;
+            default: v.setInit(); break;
+        }
+    }
+}
+
+void GameMgr::RequestRewardBasedVideo() { rewardBasedVideo->load(config::AD_REWARDED_UNIT); }
+
+void GameMgr::RequestInterstitial() {
+    if (is_close_interstitial && interstitial) {
+        interstitial->destroy();
+        // We may be inside its closed event: free the object at the next frame.
+        retiredInterstitials.push_back(std::move(interstitial));
+    }
+    interstitial = services().ads.makeInterstitial(config::AD_INTERSTITIAL_UNIT);
+    ++request;
+    if (interstitial) {
+        interstitial->load();
+        interstitial->onClosed = [this] { HandleAdClosed(); };
+    }
+    is_close_interstitial = false;
+}
+
+void GameMgr::update(float dt) {
+    retiredInterstitials.clear();
+    if (rAnimeStatus == 1) {
+        rRotaBgImg->rotation = std::fmod(rRotaBgImg->rotation + 360.0f * dt / 6.0f, 360.0f);
+    }
+    handleKeys();
+}
+
+// A key stands for a finger only when a finger could press that button now: shown,
+// enabled, and the topmost thing under its centre (no cover, no layer above it).
+bool GameMgr::fingerCanPress(const BtnMgr& btn) {
+    if (!btn.isEnable || !btn.btnImg->activeInHierarchy()) return false;
+    return InputDispatcher::hitTest(root(), btn.btnImg->worldPosition()) == btn.btnImg;
+}
+
+void GameMgr::handleKeys() {
+    const Keyboard& keys = services().keyboard;
+    if (keys.wentDown(Key::Z) && keys.ctrlHeld() && fingerCanPress(*undoBtn)) {
+        undoBtn->press();
+        undoBtn->release();
+    }
+    if (keys.wentDown(Key::Escape)) {
+        BtnMgr* close = nullptr;
+        if (settingLayer->active) close = setCloseBtn.get();
+        else if (movieLayer->active) close = movieNoBtn.get();
+        if (close && fingerCanPress(*close)) {
+            close->press();
+            close->release();
+        }
+    }
+}
+
+}  // namespace tangrelle

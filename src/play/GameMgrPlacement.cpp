@@ -1,0 +1,219 @@
+// Dragging a tray panel, the drop test, the placement and what follows it.
+#include <string>
+
+#include "catalogue/Const.h"
+#include "play/BoardRules.h"
+#include "play/GameLayout.h"
+#include "play/GameMgr.h"
+#include "storage/Progress.h"
+
+namespace tangrelle {
+
+void GameMgr::btnDown(int index) {
+    if (placingPending || fadeShown() || index < 0 || index >= pieceCount()) {
+        gestureIgnored = true;
+        return;
+    }
+    gestureIgnored = false;
+    const int p = selPanelArray[static_cast<size_t>(index)];
+    selPanelIndex = index;
+    pickInitPosi = selPanelMgrs[static_cast<size_t>(index)]->root->position +
+                   Vec2{0, layout::PICK_ABOVE};
+    pickPanelMgr->root->position = pickInitPosi;
+    pickPanelMgr->setPanels(p);
+    triggers().setTriggerEnabled(pickTrigger, false);
+    pickPanelMgr->root->active = true;
+}
+
+void GameMgr::btnDrag(Vec2 sabunPosi) {
+    if (gestureIgnored) return;
+    if (fadeShown()) {  // a sequence began during this gesture: the gesture is over
+        cancelDrag();
+        gestureIgnored = true;
+        return;
+    }
+    triggers().setTriggerEnabled(pickTrigger, true);
+    pickPanelMgr->root->position = pickInitPosi + sabunPosi;
+}
+
+void GameMgr::cancelDrag() {
+    if (!gestureIgnored) pickPanelMgr->root->active = false;
+    gestureIgnored = false;
+}
+
+void GameMgr::btnUp(Vec2 sabunPosi) {
+    if (gestureIgnored) {
+        gestureIgnored = false;
+        return;
+    }
+    if (fadeShown()) {
+        cancelDrag();
+        return;
+    }
+    if (sabunPosi.length() < 10.0f) {
+        // A tap.
+        pickPanelMgr->root->active = false;
+        if (tutoKbn != 99) {
+            if (tutoKbn != 4) return;
+            tutoKbn = 5;
+            if (tFingerSeq) tFingerSeq->kill();
+            setTutoPicture(5);
+            tutoFingerAnime(2);
+        }
+        if (!isRotate && tutoKbn == 99) return;
+        const int p = selPanelArray[static_cast<size_t>(selPanelIndex)];
+        const int q = Const::tapSuccessor(p);
+        if (q == p) return;
+        selPanelArray[static_cast<size_t>(selPanelIndex)] = q;
+        selPanelMgrs[static_cast<size_t>(selPanelIndex)]->setPanel(q);
+        soundMgr->playSE(SoundMgr::GAME_ROTATE);
+        return;
+    }
+    if (haitiIndex == -1) {
+        pickPanelMgr->root->active = false;
+        return;
+    }
+    // The tutorial takes only the drop its step asks for: that step's panel on its cell.
+    int step = -1;
+    if (tutoKbn == 0 || tutoKbn == 3 || tutoKbn == 5 || tutoKbn == 4) {
+        static constexpr int TARGET[6] = {10, -1, -1, 4, -1, 1};
+        static constexpr int SLOT[6] = {0, -1, -1, 1, -1, 2};
+        if (TARGET[tutoKbn] != haitiIndex || SLOT[tutoKbn] != selPanelIndex) {
+            pickPanelMgr->root->active = false;
+            return;
+        }
+        step = tutoKbn;
+    }
+    if (checkHaiti() != 0) {
+        pickPanelMgr->root->active = false;
+        haitiIndex = -1;
+        return;
+    }
+    if (step >= 0) tutoGate(step);
+    soundMgr->playSE(SoundMgr::GAME_HAITI);
+    placingPending = true;
+    routines().start(haitiPanel());
+}
+
+int GameMgr::checkHaiti() {
+    return board::checkPlacement(stageIndexArray, width, height,
+                                 selPanelArray[static_cast<size_t>(selPanelIndex)], haitiIndex,
+                                 isFirst);
+}
+
+Routine GameMgr::haitiPanel() {
+    co_await nextFrame();
+    fadeImg->active = true;
+    pickPanelMgr->root->active = false;
+    const int p = selPanelArray[static_cast<size_t>(selPanelIndex)];
+    const int shape = Const::henkanPanelC(p);
+    std::vector<int> haitiList = board::coveredCells(width, height, p, haitiIndex);
+    for (int c : haitiList) {
+        stageIndexArray[static_cast<size_t>(c)] = Const::PANEL_KBN_PANEL;
+        stagePanelMgrList[static_cast<size_t>(c)]->setHaiti(Const::PANEL_KBN_PANEL, shape);
+    }
+    selPanelMgrs[static_cast<size_t>(selPanelIndex)]->setEnabled(false);
+    isFirst = false;
+    haitiIndex = -1;
+    placingPending = false;
+    routines().start(haitiAfterAction(std::move(haitiList), false));
+}
+
+void GameMgr::onPickEnter(Node& collider) {
+    try {
+        haitiIndex = std::stoi(collider.name);
+    } catch (...) {
+    }
+}
+
+void GameMgr::onPickExit(Node& collider) {
+    try {
+        if (haitiIndex == std::stoi(collider.name)) haitiIndex = -1;
+    } catch (...) {
+    }
+}
+
+void GameMgr::setCorner() {
+    const board::CornerRefresh r = board::refreshCorners(stageIndexArray, width, height);
+    for (int c : r.switchedOff) stagePanelMgrList[static_cast<size_t>(c)]->setCorner(false);
+    for (int c : r.markedOn) stagePanelMgrList[static_cast<size_t>(c)]->setCorner(true);
+}
+
+Routine GameMgr::haitiAfterAction(std::vector<int> haitiList, bool isHint) {
+    co_await wait(0.2f);
+    for (int c : board::blockAround(stageIndexArray, width, height, haitiList))
+        stagePanelMgrList[static_cast<size_t>(c)]->setHaiti(Const::PANEL_KBN_BLOCK, 0);
+    co_await wait(0.2f);
+    setCorner();
+    SettingsStore& store = services().store;
+    if (isHint) {
+        store.setInt(Const::DATA_HINT_USE, useHintCount);
+        hintHaitiArray = stageIndexArray;
+        store.setString(Const::DATA_DEF_PANEL_INFO, joinIntList(hintHaitiArray));
+        fadeImg->active = false;
+        co_return;
+    }
+    historyList.push_back(std::move(haitiList));
+    historySelList.push_back(selPanelIndex);
+    undoBtn->setEnable(true);
+    refreshBtn->setEnable(true);
+    hintBtn->setEnable(false);
+    bool trayDone = true;
+    for (auto& slot : selPanelMgrs) trayDone = trayDone && slot->isUse;
+    if (!board::isSettled(stageIndexArray) || !trayDone) {
+        fadeImg->active = false;
+        tutoAfterPlacement();
+        co_return;
+    }
+    services().log.write("ゴール！");
+    bool bonusFlg = false, tweetFlg = false;
+    recordTheClear(bonusFlg, tweetFlg);
+    routines().start(goalAnime(bonusFlg, tweetFlg));
+}
+
+void GameMgr::recordTheClear(bool& bonusFlg, bool& tweetFlg) {
+    SettingsStore& store = services().store;
+    store.deleteKey(Const::DATA_DEF_PANEL_INFO);
+    store.deleteKey(Const::DATA_HINT_USE);
+    hintBtn->setEnable(true);
+    const int count = Const::retMondaiCount(selCategoryNo);
+    categoryClearArray.resize(static_cast<size_t>(count), 0);
+    const ClearOutcome outcome =
+        recordClear(store, selCategoryNo, selStageNo, categoryClearArray, bonusList);
+    tweetFlg = false;
+    if (outcome.firstClear) {
+        clearCount += 1;
+        if (Const::isClearTweet(clearCount)) {
+            setTweetDigits(clearCount);
+            tweetFlg = true;
+        }
+    }
+    bonusFlg = outcome.bonusGranted;
+    if (selStageNo >= count - 1) {
+        rCompleteObj->active = true;
+        rCompleteLevelText->text->value = "LEVEL " + std::to_string(selCategoryNo + 1) + " Complete!";
+        rNextBtn->btnImg->active = false;
+    } else {
+        selStageNo += 1;
+        rCompleteObj->active = false;
+        rNextBtn->btnImg->active = true;
+    }
+}
+
+void GameMgr::setTweetDigits(int c) {
+    auto digit = [&](size_t i, int d) {
+        rTweetNumImgs[i]->active = true;
+        rTweetNumImgs[i]->picture = rTweetNumSps[static_cast<size_t>(d % 10)];
+    };
+    if (c < 100) {
+        rTweetNumImgs[0]->active = false;
+        digit(1, c / 10);
+        digit(2, c % 10);
+    } else {
+        digit(0, c / 100);
+        digit(1, (c % 100) / 10);
+        digit(2, c % 10);
+    }
+}
+
+}  // namespace tangrelle

@@ -1,0 +1,30 @@
+#include "play/TutorialTexts.h"
+
+namespace tangrelle {
+
+std::vector<std::string> tutorialTexts(bool japanese) {
+    if (japanese) {
+        return {
+            "光っているマスに\nパネルをドラッグしよう",
+            "パネルの辺ととなりのマスは\nブロックになって置けないよ",
+            "次のパネルは角でつなげよう\n白く光るマスが「角」だよ",
+            "このパネルを\n角のマスに置いてみよう",
+            "トレイのパネルを\nタップすると回転するよ",
+            "回転したパネルを\n光っているマスに置こう",
+            "空きマスがなくなって全部置けたら\nステージクリア！",
+            "これでおしまい！\nパズルを楽しんでね",
+        };
+    }
+    return {
+        "Drag the panel from the tray\nonto the flashing cells.",
+        "Cells along a panel's edges are blocked:\nno panel can go there.",
+        "Each new panel must touch another\nat a corner: the white flashing cells.",
+        "Put this panel\non the corner cell.",
+        "Tap a panel in the tray\nto turn it.",
+        "Now drag it\nonto the flashing cells.",
+        "No free cell left, every panel placed:\nstage clear!",
+        "That's all!\nEnjoy the puzzles.",
+    };
+}
+
+}  // namespace tangrelle

@@ -1,0 +1,36 @@
+#include "play/views/PickPanelMgr.h"
+
+#include <string>
+
+#include "catalogue/Const.h"
+
+namespace tangrelle {
+
+PickPanelMgr::PickPanelMgr(Node& r, const PanelPictures& pictures, float basePanelSize)
+    : root(&r), pictures_(pictures), basePanelSize_(basePanelSize) {
+    for (size_t i = 0; i < 5; ++i) {
+        const std::string name = "cell" + std::to_string(i);
+        panelBaseImgs[i] = r.find(name);
+        if (!panelBaseImgs[i]) panelBaseImgs[i] = r.addChild(name);
+        panelFaceImgs[i] = panelBaseImgs[i]->find("face");
+        if (!panelFaceImgs[i]) panelFaceImgs[i] = panelBaseImgs[i]->addChild("face");
+    }
+}
+
+void PickPanelMgr::setPanels(int panelIndex) {
+    const int c = Const::henkanPanelC(panelIndex);
+    for (size_t i = 0; i < 5; ++i) {
+        panelBaseImgs[i]->active = false;
+        panelBaseImgs[i]->picture = PanelPictures::at(pictures_.panelBaseSps, c);
+        panelFaceImgs[i]->picture = PanelPictures::at(pictures_.panelSelFaceSps, c);
+    }
+    panelBaseImgs[0]->active = true;
+    const std::vector<Vec2> offsets = Const::retPanelInfo(panelIndex);
+    for (size_t j = 0; j < offsets.size() && j + 1 < 5; ++j) {
+        Node* img = panelBaseImgs[j + 1];
+        img->active = true;
+        img->position = {offsets[j].x * basePanelSize_, offsets[j].y * basePanelSize_};
+    }
+}
+
+}  // namespace tangrelle

@@ -1,0 +1,110 @@
+#pragma once
+
+// Drives the play screen headless through the finger's path: presses, drags and releases
+// on the real nodes, ticked at 1/60 s.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "catalogue/Const.h"
+#include "platform/testing/TestServices.h"
+#include "play/BoardRules.h"
+#include "play/GameLayout.h"
+#include "play/GameMgr.h"
+#include "play/StageArg.h"
+#include "storage/Progress.h"
+
+namespace tangrelle::testing {
+
+// Stands in for the title screen so that HOME has somewhere to go.
+class StubTitle : public Screen {
+public:
+    using Screen::Screen;
+};
+
+class PlayDriver {
+public:
+    explicit PlayDriver(uint64_t seed = 7) : game(std::make_unique<TestGame>(seed)) {
+        game->director.registerScene("GameScene", [](Services& s, const Viewport& v) {
+            return std::make_unique<GameMgr>(s, v);
+        });
+        game->director.registerScene("TitleScene", [](Services& s, const Viewport& v) {
+            return std::make_unique<StubTitle>(s, v);
+        });
+    }
+
+    // Seconds of the intro: one frame, the board's 1 s pop, the tray's 1 s slide.
+    static constexpr float INTRO = 2.1f;
+    // One frame to the cover, 0.2 s before and after the blocking step.
+    static constexpr float PLACEMENT = 0.5f;
+    // From the clear to the usable result screen (with the bonus badge).
+    static constexpr float RESULT = 4.2f;
+
+    // Opens stage (catNo, stageNo) as the title would and runs the intro.
+    GameMgr& open(int catNo, int stageNo, bool runIntro = true) {
+        if (game->store.getInt(Const::DATA_INIT, 0) == 0) initialiseProgress(game->store);
+        chooseStage(game->store, catNo, stageNo);
+        game->start("GameScene");
+        if (runIntro) game->runFor(INTRO);
+        return mgr();
+    }
+
+    GameMgr& mgr() { return game->screenAs<GameMgr>(); }
+
+    Vec2 slotWorld(int slot) { return mgr().selPanelMgrs[static_cast<size_t>(slot)]->btnImg->worldPosition(); }
+    Vec2 cellWorld(int cell) { return mgr().stagePanelMgrList[static_cast<size_t>(cell)]->root->worldPosition(); }
+
+    // Drags tray slot `slot` so that the dragged panel's origin lands on `cell`, releases,
+    // and waits for the placement sequence when `settle`.
+    void dropSlotOn(int slot, int cell, bool settle = true) {
+        const Vec2 from = slotWorld(slot);
+        const Vec2 to = cellWorld(cell) - Vec2{0, layout::PICK_ABOVE};
+        game->dragTo(from, to, 4);
+        if (settle) game->runFor(PLACEMENT);
+    }
+
+    void tapSlot(int slot) { game->tap(slotWorld(slot)); }
+
+    void pressButton(const BtnMgr& btn) { game->tapNode(*btn.btnImg); }
+
+    int slotOfPiece(int piece) {
+        const auto& h = mgr().hintIndexArray;
+        return static_cast<int>(std::find(h.begin(), h.end(), piece) - h.begin());
+    }
+
+    // The origin cell of piece p in the stage's solution, with its listed panel.
+    int solutionOrigin(int piece, int panelNo) {
+        GameMgr& m = mgr();
+        std::set<int> want;
+        for (int i = 0; i < m.width * m.height; ++i)
+            if (m.hintPanelArray[static_cast<size_t>(i)] == piece) want.insert(i);
+        for (int o = 0; o < m.width * m.height; ++o) {
+            auto cells = board::coveredCells(m.width, m.height, panelNo, o);
+            if (std::set<int>(cells.begin(), cells.end()) == want && cells.size() == want.size())
+                return o;
+        }
+        return -1;
+    }
+
+    // Places piece p from its tray slot onto its solution cells, tapping to turn it first
+    // when the tray shows another orientation.
+    void placePiece(int piece) {
+        GameMgr& m = mgr();
+        const int slot = slotOfPiece(piece);
+        const int want = m.hintCorrectArray[static_cast<size_t>(piece)];
+        for (int taps = 0; taps < 4 && m.selPanelArray[static_cast<size_t>(slot)] != want; ++taps)
+            tapSlot(slot);
+        ASSERT_EQ(m.selPanelArray[static_cast<size_t>(slot)], want) << "piece " << piece;
+        const int origin = solutionOrigin(piece, want);
+        ASSERT_GE(origin, 0) << "piece " << piece;
+        dropSlotOn(slot, origin);
+    }
+
+    std::unique_ptr<TestGame> game;
+};
+
+}  // namespace tangrelle::testing
