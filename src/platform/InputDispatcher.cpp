@@ -42,11 +42,12 @@ std::vector<Node*> chainFrom(Node* node) {
     return chain;
 }
 
-PointerEvent makeEvent(PointerPhase phase, const Viewport& viewport, Vec2 pixel) {
+PointerEvent makeEvent(PointerPhase phase, const Viewport& viewport, Vec2 pixel, Vec2 pressAt) {
     PointerEvent event;
     event.phase = phase;
     event.pixel = pixel;
     event.layout = viewport.toLayout(pixel);
+    event.pressLayout = pressAt;
     return event;
 }
 
@@ -60,12 +61,19 @@ Node* InputDispatcher::hitTest(Node& root, Vec2 layoutPoint) {
 
 void InputDispatcher::press(Node& root, const Viewport& viewport, Vec2 pixel) {
     pressed_ = nullptr;
-    const PointerEvent event = makeEvent(PointerPhase::Press, viewport, pixel);
+    pressLayout_ = viewport.toLayout(pixel);
+    const PointerEvent event = makeEvent(PointerPhase::Press, viewport, pixel, pressLayout_);
     Node* hit = hitTest(root, event.layout);
     if (!hit) return;
     // The chain is taken before any handler runs; each link is checked again before use
     // because a handler may remove nodes.
-    for (Node* n : chainFrom(hit)) {
+    const std::vector<Node*> chain = chainFrom(hit);
+    for (Node* n : chain) {
+        if (!liveAndActive(root, n) || !n->onPressSeen) continue;
+        auto seen = n->onPressSeen;
+        seen(*n, event);
+    }
+    for (Node* n : chain) {
         if (!liveAndActive(root, n) || !n->onPointer) continue;
         if (callHandler(*n, event)) {
             pressed_ = liveAndActive(root, n) ? n : nullptr;
@@ -80,7 +88,7 @@ void InputDispatcher::drag(Node& root, const Viewport& viewport, Vec2 pixel) {
         pressed_ = nullptr;
         return;
     }
-    const PointerEvent event = makeEvent(PointerPhase::Drag, viewport, pixel);
+    const PointerEvent event = makeEvent(PointerPhase::Drag, viewport, pixel, pressLayout_);
     Node* owner = pressed_;
     for (Node* n : chainFrom(owner)) {
         if (!liveAndActive(root, n) || !n->onPointer) continue;
@@ -89,7 +97,7 @@ void InputDispatcher::drag(Node& root, const Viewport& viewport, Vec2 pixel) {
         if (event.takeOver && n != owner) {
             pressed_ = liveAndActive(root, n) ? n : nullptr;
             if (liveAndActive(root, owner)) {
-                callHandler(*owner, makeEvent(PointerPhase::Cancel, viewport, pixel));
+                callHandler(*owner, makeEvent(PointerPhase::Cancel, viewport, pixel, pressLayout_));
             }
             return;
         }
@@ -101,7 +109,7 @@ void InputDispatcher::release(Node& root, const Viewport& viewport, Vec2 pixel) 
     Node* owner = pressed_;
     pressed_ = nullptr;
     if (!liveAndActive(root, owner)) return;
-    const PointerEvent event = makeEvent(PointerPhase::Release, viewport, pixel);
+    const PointerEvent event = makeEvent(PointerPhase::Release, viewport, pixel, pressLayout_);
     for (Node* n : chainFrom(owner)) {
         if (!liveAndActive(root, n) || !n->onPointer) continue;
         if (callHandler(*n, event)) return;
@@ -112,7 +120,7 @@ void InputDispatcher::cancel(Node& root, const Viewport& viewport, Vec2 pixel) {
     Node* owner = pressed_;
     pressed_ = nullptr;
     if (!liveAndActive(root, owner)) return;
-    callHandler(*owner, makeEvent(PointerPhase::Cancel, viewport, pixel));
+    callHandler(*owner, makeEvent(PointerPhase::Cancel, viewport, pixel, pressLayout_));
 }
 
 void InputDispatcher::reset() { pressed_ = nullptr; }

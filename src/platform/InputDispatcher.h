@@ -26,6 +26,7 @@ public:
 
 private:
     Node* pressed_ = nullptr;
+    Vec2 pressLayout_;
 };
 
 }  // namespace tangrelle

@@ -31,6 +31,7 @@ struct PointerEvent {
     // A handler that receives a drag bubbled up from the pressed node (a scroll list) may set
     // this to take the rest of the gesture: the pressed node gets Cancel, the taker the rest.
     mutable bool takeOver = false;
+    Vec2 pressLayout;  // where this gesture's press was, in layout space
 };
 
 // Returns true when the event was handled; false lets it bubble to the ancestors.
@@ -65,6 +66,9 @@ public:
     std::optional<Text> text;
     bool clipChildren = false; // children are drawn only inside this node's box
     PointerHandler onPointer;  // set: the node takes input inside its box
+    // Called, before the press is delivered, on every node from the pressed one up to the
+    // root, whoever handles it (a gliding scroll list stops under a finger). Not copied.
+    std::function<void(Node& self, const PointerEvent& event)> onPressSeen;
 
     Node* parent() const { return parent_; }
     const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
@@ -74,7 +78,7 @@ public:
     Node* find(const std::string& childName) const;    // direct child by name
     Node* findPath(const std::string& path) const;     // "a/b/c" below this node
 
-    // Copies this node and its subtree (everything except onPointer handlers) under
+    // Copies this node and its subtree (everything except the pointer handlers) under
     // `newParent` as its last child and returns the copy.
     Node* cloneUnder(Node& newParent) const;
 

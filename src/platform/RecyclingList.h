@@ -39,9 +39,16 @@ public:
     int createdRowCount() const { return created_; }  // rows ever made from the template
     Node& content() { return *content_; }
 
+    static constexpr float DRAG_THRESHOLD = 8.0f;  // movement before a drag scrolls
+    static constexpr float DECELERATION = 0.135f;  // velocity kept after one second
+    bool isDragging() const { return dragging_; }
+    float velocity() const { return velocity_; }
+
 private:
     void layoutRows();
+    void recycle(Node* row);
     bool handlePointer(const struct PointerEvent& event);
+    float contentHeight() const;
 
     Node& viewport_;
     const Node& template_;
@@ -50,7 +57,11 @@ private:
     RecyclingListSource* source_ = nullptr;
     struct Alive { int row; Node* node; };
     std::vector<Alive> alive_;
+    std::vector<float> tops_;        // top of each row below the content's top edge
+    std::vector<Node*> pooled_;
     float offset_ = 0.0f, velocity_ = 0.0f, lastDragY_ = 0.0f, dragStartY_ = 0.0f;
+    float dragMoved_ = 0.0f;          // scrolled by the finger since the last update()
+    Vec2 gesturePress_;               // press point of the gesture being scrolled
     bool dragging_ = false;
     int created_ = 0;
 };
