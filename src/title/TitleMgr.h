@@ -96,6 +96,8 @@ public:
     // The row view bound to a node of the stage grid (made on first use of the node).
     TitleCellView& cellViewFor(Node& rowNode);
     int cellViewCount() const { return static_cast<int>(cellViews_.size()); }
+    // The button of a stage of the shown level while its row is in view, else nullptr.
+    TitleStagePanelMgr* shownStagePanel(int stageIndex);
 
 private:
     void fadeAnime(const std::string& kbn);

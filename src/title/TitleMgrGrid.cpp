@@ -67,4 +67,13 @@ TitleCellView& TitleMgr::cellViewFor(Node& rowNode) {
     return result;
 }
 
+TitleStagePanelMgr* TitleMgr::shownStagePanel(int stageIndex) {
+    for (auto& [node, view] : cellViews_) {
+        if (!node->activeInHierarchy()) continue;
+        for (TitleStagePanelMgr& panel : view->panelMgrs)
+            if (panel.stageNo == stageIndex && panel.root->activeInHierarchy()) return &panel;
+    }
+    return nullptr;
+}
+
 }  // namespace tangrelle
