@@ -1,7 +1,9 @@
 #include <sqlite3.h>
 
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "platform/store/SqliteStore.h"
@@ -50,7 +52,21 @@ int query(sqlite3* db, const char* sql, std::string& firstValue) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// A non-empty file without the SQLite header is garbage. Caught before SQLite opens it,
+// so SQLite does not discard the journal files that belong with it.
+bool lacksDatabaseHeader(const std::string& path) {
+    static constexpr char HEADER[] = "SQLite format 3";  // 16 bytes with its terminator
+    std::error_code ec;
+    if (!fs::exists(path, ec) || fs::file_size(path, ec) == 0 || ec) return false;
+    std::ifstream in(path, std::ios::binary);
+    char bytes[sizeof HEADER] = {};
+    in.read(bytes, sizeof bytes);
+    return in.gcount() != static_cast<std::streamsize>(sizeof bytes) ||
+           std::memcmp(bytes, HEADER, sizeof HEADER) != 0;
+}
+
 Attempt tryOpen(const std::string& path, Log& log) {
+    if (lacksDatabaseHeader(path)) return Attempt{Outcome::Damaged, nullptr, "no database header"};
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                              nullptr);
