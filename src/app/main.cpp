@@ -9,6 +9,7 @@
 #include "platform/SimulatedAds.h"
 #include "platform/sdl/FrontEnd.h"
 #include "platform/store/SqliteStore.h"
+#include "play/StageArg.h"
 
 using namespace tangrelle;
 
@@ -56,6 +57,15 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // --stage: checked against the level's stage count before anything starts.
+    int stageCat = -1, stageIndex = -1;
+    if (options.stageLevel && options.stageNumber) {
+        std::string stageError;
+        if (!parseStageArg(std::to_string(*options.stageLevel) + "-" + std::to_string(*options.stageNumber),
+                           stageCat, stageIndex, stageError))
+            return fail(stageError, 2);
+    }
+
     sdl::FrontEndConfig config;
     config.assetsDir = options.assetsDir;
     config.dataDir = options.dataDir;
@@ -71,6 +81,7 @@ int main(int argc, char** argv) {
     // The store comes first: nothing else starts when the player's data cannot be kept.
     std::unique_ptr<SqliteStore> store = SqliteStore::open(frontEnd.writableDir(), frontEnd.log(), error);
     if (!store) return fail("cannot open the settings store: " + error, 1);
+    if (stageCat >= 0) chooseStage(*store, stageCat, stageIndex);
     if (!frontEnd.initVideo(error)) return fail(error, 1);
 
     SeededRandom random(options.seed ? *options.seed : clockSeed());
