@@ -4,11 +4,11 @@
 
 #include "gallery/GalleryScreen.h"
 #include "play/GameMgr.h"
+#include "title/TitleMgr.h"
 
 namespace tangrelle {
 
 void registerScenes(Director& director, const AppOptions& options) {
-    (void)options;
     std::map<std::string, Director::Factory> scenes;
     scenes["GalleryScene"] = [](Services& services, const Viewport& viewport) {
         return std::make_unique<GalleryScreen>(services, viewport);
@@ -18,8 +18,13 @@ void registerScenes(Director& director, const AppOptions& options) {
         return std::make_unique<GameMgr>(services, viewport);
     };
 
-    // Until the title screen is registered, the game opens on the gallery.
-    if (scenes.count("TitleScene") == 0) scenes["TitleScene"] = scenes["GalleryScene"];
+    TitleOptions titleOptions;
+    titleOptions.debug = options.debug;
+    titleOptions.screenshotDir = options.screenshotDir;
+    scenes["TitleScene"] = [titleOptions](Services& services, const Viewport& viewport) {
+        return std::make_unique<TitleMgr>(services, viewport, titleOptions);
+    };
+
     for (auto& [name, factory] : scenes) director.registerScene(name, std::move(factory));
 }
 

@@ -52,7 +52,7 @@ void buildMainLayer(TitleMgr& mgr, const TitleTexts& texts) {
     label(layer, "tagline", texts.tagline, {0, TAGLINE_Y}, 30);
 
     Node* start = image(layer, "startBtn", "button/start", START_POSI, START_SIZE);
-    label(*start, "label", texts.start, {0, 0}, 50, CL_TEXT_LIGHT);
+    label(*start, "label", texts.start, {START_LABEL_X, 0}, 50, CL_TEXT_LIGHT);
     namedButton(mgr, *start, "CATEGORY");
 
     struct Link { const char* name; const char* picture; const char* text; float x; };
