@@ -29,10 +29,12 @@ std::string withoutTrailingSlash(std::string path) {
 std::vector<std::string> assetsCandidates(const std::string& flag, const std::string& exeDir) {
     if (!flag.empty()) return {withoutTrailingSlash(flag)};
     std::vector<std::string> out;
+    // An installed game has its data beside it; a build run from its build tree has none
+    // there and falls through to the source tree's assets.
+    if (!exeDir.empty()) out.push_back(shareDirOf(exeDir));
 #ifdef TANGRELLE_SOURCE_ASSETS
     out.emplace_back(TANGRELLE_SOURCE_ASSETS);
 #endif
-    if (!exeDir.empty()) out.push_back(shareDirOf(exeDir));
 #ifdef TANGRELLE_INSTALL_DATA
     out.emplace_back(TANGRELLE_INSTALL_DATA);
 #endif
@@ -58,10 +60,10 @@ std::string findSoundsDir(const std::string& assetsFlag, const std::string& asse
                           const std::string& exeDir) {
     std::vector<std::string> candidates;
     if (!assetsFlag.empty()) candidates.push_back(assetsDir + "/sounds");
+    if (!exeDir.empty()) candidates.push_back(shareDirOf(exeDir) + "/sounds");
 #ifdef TANGRELLE_BUILD_SOUNDS
     candidates.emplace_back(TANGRELLE_BUILD_SOUNDS);
 #endif
-    if (!exeDir.empty()) candidates.push_back(shareDirOf(exeDir) + "/sounds");
 #ifdef TANGRELLE_INSTALL_DATA
     candidates.emplace_back(std::string(TANGRELLE_INSTALL_DATA) + "/sounds");
 #endif

@@ -6,14 +6,15 @@
 namespace tangrelle::sdl {
 
 // Where the game finds its read-only data. The first candidate that is a folder wins:
-// the --assets flag (and nothing else when it is given), the source tree's assets (a
-// build run from its build tree), <exe dir>/../share/tangrelle, the install prefix.
+// the --assets flag (and nothing else when it is given), <exe dir>/../share/tangrelle (an
+// installed game), the source tree's assets (a build run from its build tree), the install
+// prefix.
 std::vector<std::string> assetsCandidates(const std::string& flag, const std::string& exeDir);
 // Empty with a message in `error` when no candidate exists.
 std::string findAssetsDir(const std::string& flag, const std::string& exeDir, std::string& error);
 
-// Sound clips: <assets>/sounds when --assets is given, the build tree's synthesized clips,
-// <exe dir>/../share/tangrelle/sounds, the install prefix, <assets>/sounds. Empty when none
+// Sound clips: <assets>/sounds when --assets is given, <exe dir>/../share/tangrelle/sounds,
+// the build tree's synthesized clips, the install prefix, <assets>/sounds. Empty when none
 // exists (the game then plays silently).
 std::string findSoundsDir(const std::string& assetsFlag, const std::string& assetsDir,
                           const std::string& exeDir);

@@ -91,6 +91,10 @@ public:
     RgbaImage readPixels();
     bool savePng(const std::string& path);
 
+    // Queues a left-button mouse event at a window position (points, y down) as the system
+    // would; it is handled by the next frame like real input.
+    void simulateMouse(PointerPhase phase, float windowX, float windowY);
+
     int drawableWidth() const;
     int drawableHeight() const;
     void setWindowSize(int width, int height);

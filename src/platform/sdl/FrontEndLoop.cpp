@@ -140,6 +140,29 @@ void FrontEnd::Impl::draw() {
                             viewport);
 }
 
+void FrontEnd::simulateMouse(PointerPhase phase, float windowX, float windowY) {
+    SDL_Event e{};
+    const int x = static_cast<int>(windowX), y = static_cast<int>(windowY);
+    if (phase == PointerPhase::Drag) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(impl_->window);
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.state = SDL_BUTTON_LMASK;
+    } else if (phase == PointerPhase::Press || phase == PointerPhase::Release) {
+        e.type = phase == PointerPhase::Press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(impl_->window);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = phase == PointerPhase::Press ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+    } else {
+        return;
+    }
+    SDL_PushEvent(&e);
+}
+
 void FrontEnd::drawOnly() { impl_->draw(); }
 
 void FrontEnd::frame(float dt) {

@@ -43,6 +43,12 @@ void SdlSystem::setClipboard(const std::string& text) {
 
 std::optional<std::vector<uint8_t>> SdlSystem::readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
+#ifdef TANGRELLE_BUILD_OVERLAY
+    // Run from the build tree, the data files made at build time (the share picture) sit
+    // in the build tree's overlay folder rather than in the source assets.
+    if (!in && path.rfind(readOnly_ + "/", 0) == 0)
+        in.open(std::string(TANGRELLE_BUILD_OVERLAY) + path.substr(readOnly_.size()), std::ios::binary);
+#endif
     if (!in) return std::nullopt;
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return std::nullopt;

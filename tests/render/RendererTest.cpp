@@ -1,0 +1,212 @@
+#include "RenderRig.h"
+
+namespace tangrelle::rendertest {
+namespace {
+
+constexpr uint32_t RED = 0xFF0000FFu, BLUE = 0x0000FFFFu, WHITE = 0xFFFFFFFFu;
+
+// A private assets folder: a square whose left half is red and right half blue (shows
+// turning and mirroring), and a plain white square.
+class Renderer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        assets = makeTempDir("tangrelle-assets");
+        writeText(assets + "/sprites/test/halves.svg",
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">"
+                  "<rect x=\"0\" y=\"0\" width=\"50\" height=\"100\" fill=\"#FF0000\"/>"
+                  "<rect x=\"50\" y=\"0\" width=\"50\" height=\"100\" fill=\"#0000FF\"/></svg>");
+        writeText(assets + "/sprites/test/white.svg",
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">"
+                  "<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\" fill=\"#FFFFFF\"/></svg>");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(assets, ec);
+    }
+    static Node& square(Node& parent, const std::string& picture, Vec2 position, Vec2 size) {
+        Node* n = parent.addChild(picture);
+        n->picture = picture;
+        n->position = position;
+        n->size = size;
+        return *n;
+    }
+    std::string assets;
+};
+
+TEST_F(Renderer, TurnsMirrorsAndScalesPictures) {
+    struct Case {
+        const char* name;
+        Vec2 parentScale;
+        float parentRotation;
+        Vec2 scale;
+        float rotation;
+        Vec2 redAt, blueAt;
+    };
+    const Case cases[] = {
+        {"plain", {1, 1}, 0, {1, 1}, 0, {-25, 0}, {25, 0}},
+        {"mirrored x", {1, 1}, 0, {-1, 1}, 0, {25, 0}, {-25, 0}},
+        {"mirrored y keeps left and right", {1, 1}, 0, {1, -1}, 0, {-25, 0}, {25, 0}},
+        {"quarter turn counter-clockwise", {1, 1}, 0, {1, 1}, 90, {0, -25}, {0, 25}},
+        {"mirrored child of a turned parent", {1, 1}, 90, {-1, 1}, 0, {0, 25}, {0, -25}},
+        {"mirroring parent of a turned child", {-1, 1}, 0, {1, 1}, 90, {0, -25}, {0, 25}},
+        {"stretched", {1, 1}, 0, {2, 1}, 0, {-75, 0}, {75, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderRig rig(640, 1136, assets);
+        ASSERT_TRUE(rig.ok) << rig.error;
+        rig.startFixture([&](Node& root) {
+            Node* parent = root.addChild("parent");
+            parent->scale = c.parentScale;
+            parent->rotation = c.parentRotation;
+            Node& n = square(*parent, "test/halves", {0, 0}, {100, 100});
+            n.scale = c.scale;
+            n.rotation = c.rotation;
+        });
+        const sdl::RgbaImage image = rig.show();
+        EXPECT_EQ(hex(rig.at(image, c.redAt)), hex(RED));
+        EXPECT_EQ(hex(rig.at(image, c.blueAt)), hex(BLUE));
+    }
+}
+
+TEST_F(Renderer, ClipsChildrenToNestedBoxes) {
+    RenderRig rig(640, 1136, assets);
+    ASSERT_TRUE(rig.ok) << rig.error;
+    rig.startFixture([&](Node& root) {
+        Node* outer = root.addChild("outer");
+        outer->size = {100, 100};
+        outer->clipChildren = true;
+        Node* inner = outer->addChild("inner");
+        inner->position = {60, 0};
+        inner->size = {100, 100};
+        inner->clipChildren = true;
+        square(*inner, "test/white", {-60, 0}, {400, 400}).color = {1, 0, 0, 1};
+        // A sibling outside any clip box draws freely.
+        square(root, "test/white", {0, 300}, {400, 40}).color = {0, 0, 1, 1};
+    });
+    const sdl::RgbaImage image = rig.show();
+    EXPECT_EQ(hex(rig.at(image, {30, 0})), hex(RED));        // inside both boxes
+    EXPECT_NE(hex(rig.at(image, {-30, 0})), hex(RED));       // inside outer only
+    EXPECT_NE(hex(rig.at(image, {80, 0})), hex(RED));        // inside inner only
+    EXPECT_NE(hex(rig.at(image, {30, 120})), hex(RED));      // outside both
+    EXPECT_EQ(hex(rig.at(image, {180, 300})), hex(BLUE));
+}
+
+TEST_F(Renderer, TintsBlendsAndHidesInactiveNodes) {
+    RenderRig rig(640, 1136, assets);
+    ASSERT_TRUE(rig.ok) << rig.error;
+    rig.startFixture([&](Node& root) {
+        square(root, "test/white", {0, 0}, {640, 1136});
+        square(root, "test/white", {-100, 0}, {80, 80}).color = {0, 0, 1, 0.5f};
+        square(root, "test/white", {100, 0}, {80, 80}).color = {1, 0, 0, 1};
+        square(root, "test/white", {0, 200}, {80, 80}).active = false;
+        Node& hiddenParent = square(root, "test/white", {0, -200}, {10, 10});
+        hiddenParent.active = false;
+        square(hiddenParent, "test/white", {0, 0}, {80, 80}).color = {1, 0, 0, 1};
+        square(root, "test/white", {200, 200}, {80, 80}).color = {0, 1, 0, 0};
+    });
+    const sdl::RgbaImage image = rig.show();
+    const uint32_t half = rig.at(image, {-100, 0});
+    EXPECT_NEAR(channelOf(half, 24), 128, 3);
+    EXPECT_NEAR(channelOf(half, 16), 128, 3);
+    EXPECT_EQ(channelOf(half, 8), 255);
+    EXPECT_EQ(hex(rig.at(image, {100, 0})), hex(RED));
+    EXPECT_EQ(hex(rig.at(image, {0, 200})), hex(WHITE));
+    EXPECT_EQ(hex(rig.at(image, {0, -200})), hex(WHITE));
+    EXPECT_EQ(hex(rig.at(image, {200, 200})), hex(WHITE));
+}
+
+// Columns of the window where dark text pixels lie in a band of rows around y.
+std::pair<int, int> inkColumns(const sdl::RgbaImage& image, int y0, int y1) {
+    int lo = image.width, hi = -1;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (channelOf(image.at(x, y), 24) < 100) {
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+    return {lo, hi};
+}
+
+TEST_F(Renderer, DrawsTextAlignedToTheNodeInBothScripts) {
+    const struct {
+        const char* value;
+        TextAlign align;
+    } cases[] = {{"Tangrelle", TextAlign::Center}, {"Tangrelle", TextAlign::Left},
+                 {"Tangrelle", TextAlign::Right}, {"クリップボードにコピーしました", TextAlign::Center}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value + std::string(" align ") + std::to_string(static_cast<int>(c.align)));
+        RenderRig rig(640, 1136, assets);
+        ASSERT_TRUE(rig.ok) << rig.error;
+        rig.startFixture([&](Node& root) {
+            square(root, "test/white", {0, 0}, {640, 1136});
+            Node* label = root.addChild("label");
+            label->position = {0, 100};
+            label->setText(c.value);
+            label->text->size = 40;
+            label->text->color = {0, 0, 0, 1};
+            label->text->align = c.align;
+        });
+        const sdl::RgbaImage image = rig.show();
+        const auto [ax, ay] = rig.pixelOf({0, 100});
+        const auto [lo, hi] = inkColumns(image, ay - 30, ay + 30);
+        ASSERT_LE(lo, hi) << "no text drawn";
+        EXPECT_GT(hi - lo, 100);
+        EXPECT_EQ(inkColumns(image, ay + 60, ay + 200).second, -1) << "text spills below its line";
+        switch (c.align) {
+        case TextAlign::Center: EXPECT_NEAR((lo + hi) / 2, ax, 6); break;
+        case TextAlign::Left: EXPECT_GE(lo, ax); EXPECT_LE(lo, ax + 8); break;
+        case TextAlign::Right: EXPECT_LE(hi, ax); EXPECT_GE(hi, ax - 8); break;
+        }
+    }
+}
+
+TEST_F(Renderer, MissingPictureIsLoggedOnceAndDrawsNothing) {
+    RenderRig rig(640, 1136, assets);
+    ASSERT_TRUE(rig.ok) << rig.error;
+    rig.startFixture([&](Node& root) {
+        square(root, "nothing/here", {0, 0}, {100, 100});
+        square(root, "test/white", {200, 0}, {80, 80}).color = {1, 0, 0, 1};
+    });
+    ::testing::internal::CaptureStdout();
+    const sdl::RgbaImage image = rig.show(5);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(hex(rig.at(image, {200, 0})), hex(RED));
+    size_t count = 0;
+    for (size_t at = out.find("Sprite missing"); at != std::string::npos; at = out.find("Sprite missing", at + 1)) ++count;
+    EXPECT_EQ(count, 1u) << out;
+}
+
+// A click in window coordinates (y down, points) reaches the node under it in layout space
+// (y up), in a window half the layout's size.
+TEST_F(Renderer, MouseInputReachesTheNodeUnderThePointer) {
+    RenderRig rig(320, 568, assets);
+    ASSERT_TRUE(rig.ok) << rig.error;
+    std::vector<std::pair<PointerPhase, Vec2>> seen;
+    rig.startFixture([&](Node& root) {
+        Node& target = square(root, "test/white", {100, 300}, {80, 80});
+        target.onPointer = [&](Node&, const PointerEvent& e) {
+            seen.emplace_back(e.phase, e.layout);
+            return true;
+        };
+    });
+    rig.show(1);
+    // Layout (100, 300) is pixel (160 + 50, 284 - 150) in a 320 x 568 window.
+    rig.frontEnd->simulateMouse(PointerPhase::Press, 210, 134);
+    rig.frontEnd->simulateMouse(PointerPhase::Drag, 220, 134);
+    rig.frontEnd->simulateMouse(PointerPhase::Release, 220, 134);
+    // The same point with y counted the wrong way misses.
+    rig.frontEnd->simulateMouse(PointerPhase::Press, 210, 434);
+    rig.frontEnd->simulateMouse(PointerPhase::Release, 210, 434);
+    rig.show(1);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].first, PointerPhase::Press);
+    EXPECT_NEAR(seen[0].second.x, 100, 2.5f);
+    EXPECT_NEAR(seen[0].second.y, 300, 2.5f);
+    EXPECT_EQ(seen[1].first, PointerPhase::Drag);
+    EXPECT_NEAR(seen[1].second.x, 120, 2.5f);
+    EXPECT_EQ(seen[2].first, PointerPhase::Release);
+}
+
+}  // namespace
+}  // namespace tangrelle::rendertest
