@@ -90,6 +90,8 @@ void FrontEnd::Impl::setIcon() {
 
 bool FrontEnd::initVideo(std::string& error) {
     Impl& m = *impl_;
+    // The application name the desktop shows (for instance in its sound mixer).
+    SDL_SetHint(SDL_HINT_APP_NAME, "Tangrelle");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
