@@ -56,6 +56,10 @@ int main(int argc, char** argv) {
     for (const auto& clip : clips) {
         Buffer b = clip.make();
         if (clip.music) {
+            // The game plays music at volume 0.1: a gentle saturation lifts the quiet
+            // passages so it is not lost under the effects.
+            normalise(b, 1.0);
+            for (float& v : b) v = static_cast<float>(std::tanh(1.3 * v) / std::tanh(1.3));
             normalise(b, kMusicPeak);
         } else {
             fadeEnds(b, 0.003);
