@@ -15,7 +15,8 @@ enum class AdsMode { Simulated, Off, Fail };
 // placeholder banner strip at the bottom, full-screen interstitial and rewarded-video
 // placeholders with a close button; the rewarded video grants its reward after a
 // countdown. Loads complete after a short delay; in Fail mode every load fails (its
-// failure event fires); in Off mode nothing loads and nothing is shown.
+// failure event fires); in Off mode nothing loads and nothing is shown. Events reach the
+// game from pump() only. Destroy it before the overlay node it draws on.
 class SimulatedAds : public Ads {
 public:
     SimulatedAds(AdsMode mode, Node& overlay, Log& log);

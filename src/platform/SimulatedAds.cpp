@@ -1,0 +1,294 @@
+#include "platform/SimulatedAds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace tangrelle {
+
+namespace {
+
+// Covers any window the layout is fitted into, not only the 640 x 1136 layout itself.
+constexpr Vec2 FULL_SCREEN{4000.0f, 4000.0f};
+constexpr Vec2 BANNER_SIZE{640.0f, 100.0f};
+constexpr float BANNER_Y = -518.0f;
+constexpr Vec2 CLOSE_SIZE{200.0f, 80.0f};
+constexpr Vec2 CLOSE_POSITION{0.0f, -360.0f};
+
+Node* addLabel(Node& parent, const std::string& text, Vec2 position, float size) {
+    Node* label = parent.addChild("label");
+    label->position = position;
+    label->setText(text);
+    label->text->size = size;
+    label->text->color = Color{0.15f, 0.15f, 0.2f, 1.0f};
+    return label;
+}
+
+// A full-screen placeholder: a backdrop that swallows every touch, a card and a title.
+Node* addFullScreen(Node& overlay, const std::string& name, const std::string& title) {
+    Node* cover = overlay.addChild(name);
+    cover->size = FULL_SCREEN;
+    cover->picture = "ui/white";
+    cover->color = Color{0.1f, 0.1f, 0.12f, 0.85f};
+    cover->onPointer = [](Node&, const PointerEvent&) { return true; };
+    Node* card = cover->addChild("card");
+    card->size = {560.0f, 900.0f};
+    card->picture = "ui/round";
+    card->color = Color{0.97f, 0.97f, 0.95f, 1.0f};
+    addLabel(*card, title, {0.0f, 300.0f}, 40.0f);
+    return cover;
+}
+
+}  // namespace
+
+// Shared state of the simulated network: its clock, its overlay nodes and the events that
+// wait for the next pump.
+struct SimulatedAds::Impl {
+    class SimInterstitial;
+    class SimRewardedVideo;
+
+    Impl(AdsMode m, Node& o, Log& l) : mode(m), overlay(o), log(l) {}
+
+    AdsMode mode;
+    Node& overlay;
+    Log& log;
+    double clock = 0.0;
+    Node* banner = nullptr;
+    bool bannerRequested = false;
+    double bannerDueAt = 0.0;
+    std::vector<SimInterstitial*> interstitials;
+    std::unique_ptr<SimRewardedVideo> video;
+    std::vector<std::function<void()>> events;  // raised at the next pump
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+
+    void raise(std::function<void()> event) { events.push_back(std::move(event)); }
+    static void removeNode(Node*& node) {
+        if (node) node->detach();
+        node = nullptr;
+    }
+    // The close button: pressed and released on it.
+    Node* addCloseButton(Node& parent, std::function<void()> onClose) {
+        Node* button = parent.addChild("close");
+        button->position = CLOSE_POSITION;
+        button->size = CLOSE_SIZE;
+        button->picture = "ui/round";
+        button->color = Color{0.35f, 0.55f, 0.9f, 1.0f};
+        button->setText("Close");
+        button->text->size = 36.0f;
+        button->onPointer = [onClose = std::move(onClose)](Node& self, const PointerEvent& e) {
+            if (e.phase == PointerPhase::Release && self.containsWorldPoint(e.layout)) onClose();
+            return true;
+        };
+        return button;
+    }
+};
+
+class SimulatedAds::Impl::SimInterstitial : public Interstitial {
+public:
+    SimInterstitial(Impl& impl, std::string unit) : impl_(&impl), alive_(impl.alive), unit_(std::move(unit)) {
+        impl.interstitials.push_back(this);
+    }
+    ~SimInterstitial() override {
+        if (alive_.expired()) return;
+        Impl::removeNode(cover_);
+        auto& list = impl_->interstitials;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+    void load() override {
+        if (alive_.expired() || destroyed_ || impl_->mode == AdsMode::Off) return;
+        loading_ = true;
+        dueAt_ = impl_->clock + LOAD_DELAY;
+    }
+    bool isLoaded() const override { return loaded_ && !destroyed_; }
+    void show() override {
+        if (alive_.expired() || !isLoaded() || cover_) return;
+        loaded_ = false;
+        impl_->log.write("Ads: showing interstitial " + unit_ + " (simulated)");
+        cover_ = addFullScreen(impl_->overlay, "interstitial", "Advertisement (simulated)");
+        impl_->addCloseButton(*cover_, [this] { close(); });
+    }
+    void destroy() override {
+        destroyed_ = true;
+        loading_ = loaded_ = false;
+        if (!alive_.expired()) Impl::removeNode(cover_);
+    }
+    bool showing() const { return cover_ != nullptr && cover_->active; }
+    void pump() {
+        if (!loading_ || impl_->clock + 1e-6 < dueAt_) return;
+        loading_ = false;
+        // A failed interstitial just stays unloaded: it raises no event.
+        loaded_ = impl_->mode == AdsMode::Simulated;
+    }
+
+private:
+    void close() {
+        if (!cover_ || !cover_->active) return;
+        cover_->active = false;  // gone for the eye now; the node goes at the next pump
+        Impl* impl = impl_;
+        impl->raise([impl, this] {
+            // This interstitial may have been destroyed by the game in between.
+            auto& list = impl->interstitials;
+            if (std::find(list.begin(), list.end(), this) == list.end()) return;
+            Impl::removeNode(cover_);
+            if (onClosed) {
+                auto handler = onClosed;  // the handler may destroy this object
+                handler();
+            }
+        });
+    }
+
+    Impl* impl_;
+    std::weak_ptr<bool> alive_;
+    std::string unit_;
+    bool loading_ = false, loaded_ = false, destroyed_ = false;
+    double dueAt_ = 0.0;
+    Node* cover_ = nullptr;
+};
+
+class SimulatedAds::Impl::SimRewardedVideo : public RewardedVideo {
+public:
+    explicit SimRewardedVideo(Impl& impl) : impl_(impl) {}
+    ~SimRewardedVideo() override { Impl::removeNode(cover_); }
+    void load(const std::string& unitId) override {
+        if (impl_.mode == AdsMode::Off) return;
+        unit_ = unitId;
+        loading_ = true;
+        dueAt_ = impl_.clock + LOAD_DELAY;
+    }
+    bool isLoaded() const override { return loaded_; }
+    void show() override {
+        if (!loaded_ || cover_) return;
+        loaded_ = false;
+        earned_ = false;
+        shownAt_ = impl_.clock;
+        impl_.log.write("Ads: showing rewarded video " + unit_ + " (simulated)");
+        cover_ = addFullScreen(impl_.overlay, "rewardedVideo", "Rewarded video (simulated)");
+        countdown_ = addLabel(*cover_->find("card"), "", {0.0f, 0.0f}, 44.0f);
+        countdown_->name = "countdown";
+        updateCountdown();
+    }
+    bool showing() const { return cover_ != nullptr && cover_->active; }
+    void pump() {
+        if (loading_ && impl_.clock + 1e-6 >= dueAt_) {
+            loading_ = false;
+            if (impl_.mode == AdsMode::Simulated) {
+                loaded_ = true;
+            } else {
+                impl_.raise([this] {
+                    if (onFailedToLoad) {
+                        auto handler = onFailedToLoad;
+                        handler();
+                    }
+                });
+            }
+        }
+        if (showing()) updateCountdown();
+    }
+
+private:
+    void updateCountdown() {
+        const double left = REWARD_COUNTDOWN - (impl_.clock - shownAt_);
+        if (left > 1e-6) {
+            const int seconds = static_cast<int>(std::ceil(left - 1e-6));
+            countdown_->text->value = "Reward in " + std::to_string(seconds) + " s";
+            return;
+        }
+        if (earned_) return;
+        earned_ = true;
+        countdown_->text->value = "Reward earned";
+        impl_.addCloseButton(*cover_, [this] { close(); });
+    }
+    void close() {
+        if (!showing()) return;
+        cover_->active = false;
+        impl_.raise([this] {
+            Impl::removeNode(cover_);
+            // Read the handlers only now: a screen switch may have cleared them since.
+            if (earned_ && onRewarded) {
+                auto handler = onRewarded;
+                handler();
+            }
+            if (onClosed) {
+                auto handler = onClosed;
+                handler();
+            }
+        });
+    }
+
+    Impl& impl_;
+    std::string unit_;
+    bool loading_ = false, loaded_ = false, earned_ = false;
+    double dueAt_ = 0.0, shownAt_ = 0.0;
+    Node* cover_ = nullptr;
+    Node* countdown_ = nullptr;
+};
+
+SimulatedAds::SimulatedAds(AdsMode mode, Node& overlay, Log& log)
+    : impl_(std::make_unique<Impl>(mode, overlay, log)) {
+    impl_->video = std::make_unique<Impl::SimRewardedVideo>(*impl_);
+}
+
+SimulatedAds::~SimulatedAds() {
+    impl_->alive.reset();  // interstitials that outlive us stop touching the overlay
+    impl_->video.reset();
+    Impl::removeNode(impl_->banner);
+}
+
+void SimulatedAds::initialize(const std::string& appId) {
+    if (impl_->mode == AdsMode::Off) return;
+    impl_->log.write("Ads: initialized " + appId + " (simulated)");
+}
+
+void SimulatedAds::showBanner(const std::string& unitId) {
+    if (impl_->mode == AdsMode::Off || impl_->bannerRequested) return;
+    impl_->bannerRequested = true;
+    impl_->bannerDueAt = impl_->clock + LOAD_DELAY;
+    impl_->log.write("Ads: banner requested " + unitId + " (simulated)");
+}
+
+std::unique_ptr<Interstitial> SimulatedAds::makeInterstitial(const std::string& unitId) {
+    return std::make_unique<Impl::SimInterstitial>(*impl_, unitId);
+}
+
+RewardedVideo& SimulatedAds::rewardedVideo() { return *impl_->video; }
+
+void SimulatedAds::pump(float dt) {
+    Impl& impl = *impl_;
+    impl.clock += std::max(0.0f, dt);
+    if (impl.bannerRequested && !impl.banner && impl.mode == AdsMode::Simulated &&
+        impl.clock + 1e-6 >= impl.bannerDueAt) {
+        Node* banner = impl.overlay.addChild("banner");
+        banner->position = {0.0f, BANNER_Y};
+        banner->size = BANNER_SIZE;
+        banner->picture = "ui/white";
+        banner->color = Color{0.85f, 0.88f, 0.92f, 1.0f};
+        banner->onPointer = [](Node&, const PointerEvent&) { return true; };
+        addLabel(*banner, "Ad banner (simulated)", {0.0f, 0.0f}, 30.0f);
+        impl.banner = banner;
+        impl.log.write("Ads: showing banner (simulated)");
+    }
+    // Copy: a load finishing may be followed by the game making new interstitials.
+    const std::vector<Impl::SimInterstitial*> interstitials = impl.interstitials;
+    for (Impl::SimInterstitial* i : interstitials) i->pump();
+    impl.video->pump();
+    // Handlers may load or show again, which raises more events: those wait for next time.
+    std::vector<std::function<void()>> due;
+    due.swap(impl.events);
+    for (auto& event : due) event();
+}
+
+void SimulatedAds::clearListeners() {
+    RewardedVideo& video = *impl_->video;
+    video.onClosed = nullptr;
+    video.onRewarded = nullptr;
+    video.onFailedToLoad = nullptr;
+    for (Impl::SimInterstitial* i : impl_->interstitials) i->onClosed = nullptr;
+}
+
+bool SimulatedAds::overlayShown() const {
+    if (impl_->video->showing()) return true;
+    return std::any_of(impl_->interstitials.begin(), impl_->interstitials.end(),
+                       [](const Impl::SimInterstitial* i) { return i->showing(); });
+}
+
+}  // namespace tangrelle
