@@ -583,7 +583,6 @@ def result_ui():
     for d in range(10):
         write(f"digit/{d}", DIGIT_W, 100, digit(d))
 
-    b = sunburst(200, 16, UI_YELLOW, "#FFF6CC", 0.9, 1)
     b = (f'<polygon points="{star_points(100, 100, 98, 78, 16)}" fill="{UI_ORANGE}" '
          f'stroke="{UI_ORANGE}" stroke-width="6" stroke-linejoin="round"/>\n'
          f'<circle cx="100" cy="100" r="72" fill="{UI_YELLOW}"/>\n'
