@@ -553,7 +553,7 @@ def result_ui():
             b = body(CLASS_COLOURS[c]) + face(eye(2 if i % 2 else 0), mouth(2 if i % 2 else 1))
         write(f"result/logo/{i}", 100, 100, b)
 
-    write("result/rota_bg", 900, 900, sunburst(900, 24, "#FFF3B0", "#FFFFFF", 0.75, 0.25))
+    write("result/rota_bg", 900, 900, sunburst(900, 24, "#FFF6C8", "#FFFFFF", 0.55, 0.2))
 
     # three happy pieces cheering, with confetti
     b = confetti(300, 120, 22, 3)
@@ -720,8 +720,8 @@ def title_ui():
           f'<rect x="2" y="6" width="196" height="52" rx="26" fill="{shade(UI_PURPLE, 0.75)}"/>\n'
           f'<rect x="2" y="2" width="196" height="52" rx="26" fill="{UI_PURPLE}"/>\n')
     write("title/tuto_mark", 100, 100,
-          round_plate(UI_YELLOW)
-          + '<g transform="translate(22,18) scale(0.56)">\n' + finger(WHITE, "#C98A12") + '</g>\n')
+          round_plate(UI_ORANGE)
+          + '<g transform="translate(16,10) scale(0.72)">\n' + finger(WHITE, "#B8641A") + '</g>\n')
 
 
 # ---------------------------------------------------------------- decorations, icon -----
