@@ -3,6 +3,7 @@
 #include <map>
 
 #include "gallery/GalleryScreen.h"
+#include "generator/MakeAutoMgr.h"
 #include "play/GameMgr.h"
 #include "title/TitleMgr.h"
 
@@ -24,6 +25,9 @@ void registerScenes(Director& director, const AppOptions& options) {
     scenes["TitleScene"] = [titleOptions](Services& services, const Viewport& viewport) {
         return std::make_unique<TitleMgr>(services, viewport, titleOptions);
     };
+
+    scenes["GeneratorScene"] = makeAutoSceneFactory(options.generatorWidth, options.generatorOneCount,
+                                                    options.generatorAroundCount, options.generatorBlankCount);
 
     for (auto& [name, factory] : scenes) director.registerScene(name, std::move(factory));
 }

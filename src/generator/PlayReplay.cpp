@@ -5,8 +5,8 @@
 #include <set>
 
 #include "catalogue/Const.h"
-#include "generator/CornerRules.h"
 #include "generator/StageRules.h"
+#include "play/BoardRules.h"
 
 namespace tangrelle {
 
@@ -22,8 +22,8 @@ std::vector<int> startKinds(const StageInfo& info) {
 void put(std::vector<int>& kinds, int w, const std::vector<int>& cells) {
     for (int c : cells) kinds[static_cast<std::size_t>(c)] = Const::PANEL_KBN_PANEL;
     std::vector<int> haitiList = cells;
-    CornerRules::blockAround(kinds, w, w, haitiList);
-    CornerRules::setCorner(kinds, w, w);
+    board::blockAround(kinds, w, w, haitiList);
+    board::refreshCorners(kinds, w, w);
 }
 
 class PlayCounter {
@@ -79,9 +79,9 @@ private:
             any = true;
             for (int panel : orientations_[t]) {
                 for (int o = 0; o < w_ * w_; ++o) {
-                    if (CornerRules::checkHaiti(kinds, w_, w_, panel, o, isFirst) != 0) continue;
+                    if (board::checkPlacement(kinds, w_, w_, panel, o, isFirst) != 0) continue;
                     std::vector<int> next = kinds;
-                    std::vector<int> cells = CornerRules::haitiCells(panel, o, w_);
+                    std::vector<int> cells = board::coveredCells(w_, w_, panel, o);
                     put(next, w_, cells);
                     std::sort(cells.begin(), cells.end());
                     --remaining_[t];
@@ -92,7 +92,7 @@ private:
                 }
             }
         }
-        if (!any && CornerRules::isSettled(kinds)) {
+        if (!any && board::isSettled(kinds)) {
             Board b = board_;
             std::sort(b.begin(), b.end());
             seen_.insert(b);
@@ -128,14 +128,9 @@ std::string PlayReplay::replayListedSolution(const StageInfo& info, int turnedPi
                                                    : std::vector<int>{listed};
         for (int panel : panels) {
             for (int o : cells[static_cast<std::size_t>(p)]) {
-                std::vector<int> c = CornerRules::haitiCells(panel, o, w);
-                bool inside = true;
-                for (const Vec2& v : Const::retPanelInfo(panel)) {
-                    const int col = o % w + static_cast<int>(v.x), row = o / w - static_cast<int>(v.y);
-                    if (col < 0 || col >= w || row < 0 || row >= w) inside = false;
-                }
+                std::vector<int> c = board::coveredCells(w, w, panel, o);  // empty when off the board
                 std::sort(c.begin(), c.end());
-                if (inside && c == cells[static_cast<std::size_t>(p)]) how[static_cast<std::size_t>(p)] = {panel, o};
+                if (c == cells[static_cast<std::size_t>(p)]) how[static_cast<std::size_t>(p)] = {panel, o};
             }
         }
         if (how[static_cast<std::size_t>(p)].first < 0)
@@ -151,15 +146,15 @@ std::string PlayReplay::replayListedSolution(const StageInfo& info, int turnedPi
             if (done[static_cast<std::size_t>(p)]) continue;
             if (isFirst && p != 0) continue;
             const auto [panel, o] = how[static_cast<std::size_t>(p)];
-            if (CornerRules::checkHaiti(kinds, w, w, panel, o, isFirst) == 0) chosen = p;
+            if (board::checkPlacement(kinds, w, w, panel, o, isFirst) == 0) chosen = p;
         }
         if (chosen < 0) return "after " + std::to_string(placed) + " pieces no listed piece can be placed";
         const auto [panel, o] = how[static_cast<std::size_t>(chosen)];
-        put(kinds, w, CornerRules::haitiCells(panel, o, w));
+        put(kinds, w, board::coveredCells(w, w, panel, o));
         done[static_cast<std::size_t>(chosen)] = true;
         isFirst = false;
     }
-    if (!CornerRules::isSettled(kinds)) return "the listed solution leaves a free cell";
+    if (!board::isSettled(kinds)) return "the listed solution leaves a free cell";
     return {};
 }
 

@@ -7,7 +7,8 @@
 
 namespace tangrelle {
 
-// Checks against the game's own rules (CornerRules), one placement at a time.
+// Checks against the play screen's own rule functions (play/BoardRules.h), one placement
+// at a time.
 class PlayReplay {
 public:
     // Plays the stage's listed solution: piece 0 first (anywhere), then repeatedly a piece

@@ -128,6 +128,25 @@ private:
         return group == covered;
     }
 
+    // A group of pieces (joined through corners) that no later piece can reach any more
+    // (every cell diagonal to it is decided or blocked) while other pieces stand apart or
+    // wait in the tray: the board can never join up.
+    bool closedGroup(uint64_t covered, uint64_t open) const {
+        uint64_t rest = covered;
+        while (rest) {
+            uint64_t group = rest & (~rest + 1);
+            for (;;) {
+                const uint64_t grown = (group | neighbours(group) | diagonals(group)) & covered;
+                if (grown == group) break;
+                group = grown;
+            }
+            if ((diagonals(group) & open) == 0 && (group != covered || remainingCells_ > 0))
+                return true;
+            rest &= ~group;
+        }
+        return false;
+    }
+
     void record(uint64_t covered) {
         if (!connected(covered)) return;
         ++result_.solutions;
@@ -172,6 +191,7 @@ private:
         }
         const uint64_t open = undecided & ~halo;
         if (std::popcount(open) < remainingCells_) return;
+        if (closedGroup(covered, open)) return;
 
         const uint64_t bit = 1ULL << next;
         if (!(halo & bit)) {
