@@ -4,6 +4,7 @@
 
 #include "app/AppOptions.h"
 #include "app/Scenes.h"
+#include "app/ScriptPlayer.h"
 #include "platform/Director.h"
 #include "platform/SeededRandom.h"
 #include "platform/SimulatedAds.h"
@@ -19,21 +20,6 @@ int fail(const std::string& message, int code) {
     std::cerr << "tangrelle: " << message << "\n";
     return code;
 }
-
-// Stands in for the simulated ad network until it is linked into the build: no ad loads.
-class InterimAds : public Ads {
-    class NoVideo : public RewardedVideo {
-        void load(const std::string&) override {}
-        bool isLoaded() const override { return false; }
-        void show() override {}
-    } video_;
-    void initialize(const std::string&) override {}
-    void showBanner(const std::string&) override {}
-    std::unique_ptr<Interstitial> makeInterstitial(const std::string&) override { return nullptr; }
-    RewardedVideo& rewardedVideo() override { return video_; }
-    void pump(float) override {}
-    void clearListeners() override {}
-};
 
 uint64_t clockSeed() {
     return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -86,7 +72,7 @@ int main(int argc, char** argv) {
 
     SeededRandom random(options.seed ? *options.seed : clockSeed());
     Director director;
-    InterimAds ads;
+    SimulatedAds ads(options.ads, director.overlay(), frontEnd.log());
     Services services{*store,          random,           frontEnd.log(),      frontEnd.audio(),
                       frontEnd.system(), ads,            frontEnd.share(),    frontEnd.keyboard(),
                       frontEnd.localTime(), frontEnd.capture(), director};
@@ -95,6 +81,14 @@ int main(int argc, char** argv) {
     registerScenes(director, options);
     director.start(options.sceneName);
     if (!director.screen()) return fail("cannot open the scene " + options.sceneName, 1);
+
+    if (!options.scriptPath.empty()) {
+        ScriptPlayer script;
+        if (!script.load(options.scriptPath, error)) return fail(error, 2);
+        const int scriptCode = script.run(frontEnd, director);
+        director.stop();
+        return scriptCode;
+    }
 
     sdl::RunLimits limits;
     limits.screenshotPath = options.screenshotPath;

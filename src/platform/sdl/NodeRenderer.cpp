@@ -130,11 +130,16 @@ void NodeRenderer::drawPicture(const Node& node, const Placement& placement, boo
             p.h *= grow;
         }
     }
-    SDL_Texture* texture = pictures_.get(node.picture, PictureCache::rasterSize(p.w),
-                                         PictureCache::rasterSize(p.h));
+    const PictureCache::Picture picture =
+        pictures_.get(node.picture, PictureCache::rasterSize(p.w), PictureCache::rasterSize(p.h));
+    SDL_Texture* texture = picture.texture;
     if (!texture) return;
     SDL_SetTextureColorMod(texture, channel(node.color.r), channel(node.color.g), channel(node.color.b));
-    SDL_SetTextureAlphaMod(texture, channel(node.color.a));
+    const Uint8 alpha = channel(node.color.a);
+    SDL_SetTextureAlphaMod(texture, alpha);
+    // An opaque picture drawn at full opacity is copied, not blended (much cheaper for the
+    // software renderer's full-screen backgrounds).
+    SDL_SetTextureBlendMode(texture, picture.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const SDL_FRect dst{p.cx - p.w / 2.0f, p.cy - p.h / 2.0f, p.w, p.h};
     if (p.angle == 0.0f && p.flip == SDL_FLIP_NONE)
         SDL_RenderCopyF(renderer_, texture, nullptr, &dst);

@@ -18,6 +18,22 @@ SDL_Surface* loadSvg(const std::string& bytes, int width, int height) {
     return surface;
 }
 
+bool isOpaque(SDL_Surface* surface) {
+    if (SDL_LockSurface(surface) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          static_cast<size_t>(y) * static_cast<size_t>(surface->pitch));
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] >> 24) != 0xFFu) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(surface);
+    return opaque;
+}
+
 }  // namespace
 
 PictureCache::PictureCache(SDL_Renderer* renderer, std::string spritesDir, Log& log)
@@ -57,11 +73,18 @@ PictureCache::Source& PictureCache::source(const std::string& id) {
     return src;
 }
 
-SDL_Texture* PictureCache::rasterize(const Source& src, int width, int height, size_t& bytes) {
+SDL_Texture* PictureCache::rasterize(const Source& src, int width, int height, size_t& bytes,
+                                     bool& opaque) {
     // Keep the aspect ratio and cover the whole box; the renderer squeezes the other side.
     const bool byWidth = static_cast<float>(width) / src.width >= static_cast<float>(height) / src.height;
-    SDL_Surface* surface = loadSvg(src.bytes, byWidth ? width : 0, byWidth ? 0 : height);
+    SDL_Surface* loaded = loadSvg(src.bytes, byWidth ? width : 0, byWidth ? 0 : height);
+    if (!loaded) return nullptr;
+    // ARGB8888 is the layout of the usual window surfaces, which lets the software renderer
+    // use its fast blitters instead of converting every pixel.
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
     if (!surface) return nullptr;
+    opaque = isOpaque(surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4u;
     SDL_FreeSurface(surface);
@@ -72,24 +95,25 @@ SDL_Texture* PictureCache::rasterize(const Source& src, int width, int height, s
     return texture;
 }
 
-SDL_Texture* PictureCache::get(const std::string& id, int width, int height) {
-    if (id.empty() || width <= 0 || height <= 0) return nullptr;
+PictureCache::Picture PictureCache::get(const std::string& id, int width, int height) {
+    if (id.empty() || width <= 0 || height <= 0) return {};
     const std::string key = id + '|' + std::to_string(width) + 'x' + std::to_string(height);
     auto it = entries_.find(key);
     if (it != entries_.end()) {
         order_.splice(order_.begin(), order_, it->second.order);
-        return it->second.texture;
+        return {it->second.texture, it->second.opaque};
     }
     Source& src = source(id);
-    if (src.missing) return nullptr;
+    if (src.missing) return {};
     size_t bytes = 0;
-    SDL_Texture* texture = rasterize(src, width, height, bytes);
-    if (!texture) return nullptr;
+    bool opaque = false;
+    SDL_Texture* texture = rasterize(src, width, height, bytes, opaque);
+    if (!texture) return {};
     evictTo(BYTE_BUDGET > bytes ? BYTE_BUDGET - bytes : 0);
     order_.push_front(key);
-    entries_[key] = Entry{texture, bytes, order_.begin()};
+    entries_[key] = Entry{texture, bytes, opaque, order_.begin()};
     bytes_ += bytes;
-    return texture;
+    return {texture, opaque};
 }
 
 void PictureCache::evictTo(size_t budget) {

@@ -20,8 +20,12 @@ public:
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
-    // The texture of `id` for a box of width x height pixels (nullptr when missing).
-    SDL_Texture* get(const std::string& id, int width, int height);
+    struct Picture {
+        SDL_Texture* texture = nullptr;   // nullptr when missing
+        bool opaque = false;              // every pixel fully opaque
+    };
+    // The texture of `id` for a box of width x height pixels.
+    Picture get(const std::string& id, int width, int height);
     void clear();                      // after a resize: everything is rasterized anew
 
     // Raster sizes are rounded up in small steps above 64 pixels, so a scale tween does not
@@ -41,10 +45,11 @@ private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         size_t bytes = 0;
+        bool opaque = false;
         std::list<std::string>::iterator order;
     };
     Source& source(const std::string& id);
-    SDL_Texture* rasterize(const Source& src, int width, int height, size_t& bytes);
+    SDL_Texture* rasterize(const Source& src, int width, int height, size_t& bytes, bool& opaque);
     void evictTo(size_t budget);
 
     SDL_Renderer* renderer_;

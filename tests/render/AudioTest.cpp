@@ -1,0 +1,84 @@
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "RenderRig.h"
+
+namespace tangrelle::rendertest {
+namespace {
+
+// A mono 16-bit WAV of `seconds` of a quiet tone.
+std::string toneWav(float seconds) {
+    const int rate = 22050;
+    const int samples = static_cast<int>(seconds * rate);
+    std::string data;
+    for (int i = 0; i < samples; ++i) {
+        const auto v = static_cast<int16_t>(3000.0 * std::sin(i * 2.0 * 3.14159265 * 440.0 / rate));
+        data.push_back(static_cast<char>(v & 0xFF));
+        data.push_back(static_cast<char>((v >> 8) & 0xFF));
+    }
+    auto u32 = [](uint32_t v) { return std::string{char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)}; };
+    auto u16 = [](uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; };
+    return "RIFF" + u32(36 + static_cast<uint32_t>(data.size())) + "WAVEfmt " + u32(16) + u16(1) + u16(1) +
+           u32(rate) + u32(rate * 2) + u16(2) + u16(16) + "data" + u32(static_cast<uint32_t>(data.size())) + data;
+}
+
+class AudioPlayers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        assets = makeTempDir("tangrelle-sound");
+        writeText(assets + "/sounds/test/tone.wav", toneWav(0.3f));
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(assets, ec);
+    }
+    std::string assets;
+};
+
+TEST_F(AudioPlayers, PlayersOwnTheirChannels) {
+    RenderRig rig(64, 64, assets);
+    ASSERT_TRUE(rig.ok) << rig.error;
+    Audio& audio = rig.frontEnd->audio();
+    auto first = audio.makePlayer("test/tone", false);
+    auto second = audio.makePlayer("test/tone", false);
+    auto music = audio.makePlayer("test/tone", true);
+    first->setVolume(0.5f);
+    first->play();
+    second->play();
+    music->play();
+    EXPECT_TRUE(first->isPlaying());
+    EXPECT_TRUE(second->isPlaying());
+    EXPECT_FLOAT_EQ(first->volume(), 0.5f);
+
+    first->stop();
+    EXPECT_FALSE(first->isPlaying());
+    EXPECT_TRUE(second->isPlaying()) << "stopping one player stopped another";
+
+    // Playing again restarts on one channel, it does not stack copies.
+    second->play();
+    second->play();
+    EXPECT_TRUE(second->isPlaying());
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_FALSE(second->isPlaying()) << "a one-shot clip should have ended";
+    EXPECT_TRUE(music->isPlaying()) << "a looping clip keeps playing";
+    music->stop();
+    EXPECT_FALSE(music->isPlaying());
+}
+
+TEST_F(AudioPlayers, MissingClipGivesASilentPlayer) {
+    RenderRig rig(64, 64, assets);
+    ASSERT_TRUE(rig.ok) << rig.error;
+    for (const char* id : {"test/none", "../sounds/test/tone", ""}) {
+        SCOPED_TRACE(id);
+        auto player = rig.frontEnd->audio().makePlayer(id, false);
+        player->play();
+        EXPECT_FALSE(player->isPlaying());
+        player->setVolume(2.0f);
+        EXPECT_FLOAT_EQ(player->volume(), 1.0f);
+    }
+}
+
+}  // namespace
+}  // namespace tangrelle::rendertest
