@@ -60,7 +60,8 @@ Node* InputDispatcher::hitTest(Node& root, Vec2 layoutPoint) {
 }
 
 void InputDispatcher::press(Node& root, const Viewport& viewport, Vec2 pixel) {
-    pressed_ = nullptr;
+    // One pointer: a press while a gesture is open means its release was lost.
+    if (pressed_) cancel(root, viewport, pixel);
     pressLayout_ = viewport.toLayout(pixel);
     const PointerEvent event = makeEvent(PointerPhase::Press, viewport, pixel, pressLayout_);
     Node* hit = hitTest(root, event.layout);

@@ -39,7 +39,9 @@ class TweenRunner;
 // A sequence of steps: append() runs after what is there, join() runs together with the
 // last appended step, interval() waits, callback() calls at that point. loops(-1) repeats
 // without end (each repetition starts again from the first step, re-reading start values).
-// Sequences play as soon as they are made; kill() stops one where it stands.
+// Sequences play as soon as they are made: they first move in the frame after the one that
+// made them, so durations count from that frame. kill() stops one where it stands, with no
+// further callbacks and no onComplete.
 class Sequence {
 public:
     Sequence& append(TweenStep step);

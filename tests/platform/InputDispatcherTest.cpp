@@ -67,10 +67,11 @@ TEST_F(Fixture, PressGoesToTopmostAndReleaseToOwnerAnywhere) {
     log.clear();
     input.press(root, viewport, px({-40, 0}));  // only `under` is there
     EXPECT_EQ(input.pressedNode(), under);
-    input.press(root, viewport, px({400, 0}));  // nothing: no gesture
+    // A new press while that gesture is open (its release was lost) cancels it first.
+    input.press(root, viewport, px({400, 0}));  // nothing there: no gesture
     EXPECT_EQ(input.pressedNode(), nullptr);
     input.release(root, viewport, px({400, 0}));
-    EXPECT_EQ(log, (std::vector<std::string>{"under:press"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"under:press", "under:cancel"}));
 }
 
 TEST_F(Fixture, UnhandledEventsBubbleToAncestors) {
@@ -82,6 +83,7 @@ TEST_F(Fixture, UnhandledEventsBubbleToAncestors) {
 
     input.press(root, viewport, px({0, 0}));
     EXPECT_EQ(input.pressedNode(), list);  // the first ancestor that accepted owns it
+    input.release(root, viewport, px({0, 0}));
     log.clear();
 
     listen(row, true, false, true);
