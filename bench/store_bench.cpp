@@ -14,6 +14,7 @@
 
 #include "platform/store/SqliteStore.h"
 #include "platform/testing/TestServices.h"
+#include "storage/Progress.h"
 
 namespace tangrelle {
 namespace {
@@ -91,6 +92,31 @@ void BM_SqliteStoreSetString(benchmark::State& state) {
     fs::remove_all(dir);
 }
 
+// The largest burst of writes the game makes at once: recording a clear (two deletes, the
+// clear list, the bonus list on every fifth stage, the latest stage).
+void BM_SqliteStoreRecordClear(benchmark::State& state) {
+    const std::string dir = makeBenchDir();
+    testing::CaptureLog log;
+    std::string error;
+    auto store = SqliteStore::open(dir, log, error);
+    if (!store) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    initialiseProgress(*store);
+    std::vector<int> clears(100, 0), bonus;
+    timeWrites(state, [&](int32_t i) {
+        const int stage = i % 100;
+        if (stage == 0) {  // start the level over so every clear is a first clear
+            std::fill(clears.begin(), clears.end(), 0);
+            bonus.clear();
+        }
+        recordClear(*store, 4, stage, clears, bonus);
+    });
+    store.reset();
+    fs::remove_all(dir);
+}
+
 void BM_BaselineMemoryStoreSetInt(benchmark::State& state) {
     testing::MemoryStore store;
     timeWrites(state, [&](int32_t i) { store.setInt("DATA_HINT_COUNT", i); });
@@ -115,6 +141,7 @@ void BM_BaselineWriteFsync(benchmark::State& state) {
 
 BENCHMARK(BM_SqliteStoreSetInt)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SqliteStoreSetString)->Iterations(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SqliteStoreRecordClear)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BaselineMemoryStoreSetInt)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BaselineWriteFsync)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 

@@ -174,6 +174,8 @@ TEST(RecordClear, FirstClearOfTheLatestStage) {
     EXPECT_EQ(play.clears, expected);
     EXPECT_EQ(play.store.getInt(latestKey(2), 99), 1);
     EXPECT_EQ(play.store.getString(Const::DATA_BONUS_HINT, "absent"), "absent");
+    // The stored total is the title's to recount; a clear only counts in memory.
+    EXPECT_FALSE(play.store.has(Const::DATA_CLEAR_COUNT));
 }
 
 TEST(RecordClear, RepeatedClearKeepsTheListButStillMovesTheLatest) {
