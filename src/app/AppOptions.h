@@ -25,6 +25,7 @@ struct AppOptions {
     AdsMode ads = AdsMode::Simulated;    // --ads sim|off|fail
     bool debug = false;                  // --debug
     std::string screenshotDir;           // --screenshot-dir DIR (the author's screenshot key)
+    std::string scriptPath;              // --script FILE (hidden: test scripts, see ScriptPlayer)
     // Generator settings: --width, --one, --around, --blank.
     std::optional<int> generatorWidth, generatorOneCount, generatorAroundCount, generatorBlankCount;
     std::optional<uint64_t> seed;        // --seed N; unset: from the clock

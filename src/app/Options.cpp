@@ -133,6 +133,8 @@ ParseResult parseArguments(int argc, const char* const* argv) {
             else if (text == "off") o.ads = AdsMode::Off;
             else if (text == "fail") o.ads = AdsMode::Fail;
             else return fail("--ads needs sim, off or fail");
+        } else if (arg == "--script") {
+            if (!value(o.scriptPath) || o.scriptPath.empty()) return fail("--script needs a file name");
         } else if (arg == "--screenshot-dir") {
             if (!value(o.screenshotDir) || o.screenshotDir.empty()) return fail("--screenshot-dir needs a folder");
         } else if (arg == "--width") {

@@ -51,7 +51,7 @@ void buildMainLayer(TitleMgr& mgr, const TitleTexts& texts) {
     label(layer, "titleText", "Tangrelle", {0, TITLE_TEXT_Y}, 84);
     label(layer, "tagline", texts.tagline, {0, TAGLINE_Y}, 30);
 
-    Node* start = image(layer, "startBtn", "button/start", START_POSI, START_SIZE);
+    Node* start = image(layer, "CATEGORY", "button/start", START_POSI, START_SIZE);
     label(*start, "label", texts.start, {START_LABEL_X, 0}, 50, CL_TEXT_LIGHT);
     namedButton(mgr, *start, "CATEGORY");
 
@@ -60,14 +60,14 @@ void buildMainLayer(TitleMgr& mgr, const TitleTexts& texts) {
                           {"OTHER", "button/other", texts.other, 0},
                           {"PRIVACY", "button/privacy", texts.privacy, LINK_X}};
     for (const Link& link : links) {
-        Node* btn = image(layer, std::string("link_") + link.name, link.picture,
+        Node* btn = image(layer, link.name, link.picture,
                           {link.x, LINK_Y}, LINK_SIZE);
         label(*btn, "label", link.text, {0, LINK_LABEL_Y}, 26);
         namedButton(mgr, *btn, link.name);
     }
 
     if (mgr.options().debug) {
-        Node* debug = image(layer, "debugBtn", "ui/round", DEBUG_POSI, DEBUG_SIZE);
+        Node* debug = image(layer, "DEBUG", "ui/round", DEBUG_POSI, DEBUG_SIZE);
         debug->color = Const::ColorConverter(CL_DEBUG, 1.0f);
         label(*debug, "label", "DEBUG", {0, 0}, 36, CL_TEXT_LIGHT);
         namedButton(mgr, *debug, "DEBUG");
@@ -77,7 +77,7 @@ void buildMainLayer(TitleMgr& mgr, const TitleTexts& texts) {
 
 Node* header(TitleMgr& mgr, Node& layer, const std::string& backName) {
     image(layer, "header", "header/bar", {0, HEADER_Y}, HEADER_SIZE);
-    Node* back = image(layer, "backBtn", "button/back", BACK_POSI, BACK_SIZE);
+    Node* back = image(layer, backName, "button/back", BACK_POSI, BACK_SIZE);
     namedButton(mgr, *back, backName);
     return back;
 }

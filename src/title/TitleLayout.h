@@ -6,7 +6,8 @@ namespace tangrelle {
 
 class TitleMgr;
 
-// Builds the title screen's nodes under its root and hands TitleMgr its references.
+// Builds the title screen's nodes under its root and hands TitleMgr its references. Each
+// named button's node carries the button's name.
 void buildTitleLayout(TitleMgr& mgr);
 
 // Positions and sizes of the title screen, in layout units (origin at the centre, y up).
