@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "catalogue/Const.h"
+#include "catalogue/MondaiConst.h"
 #include "platform/testing/TestServices.h"
 #include "play/BoardRules.h"
 #include "play/GameLayout.h"
