@@ -27,6 +27,11 @@ void Director::queueWheel(float dy) { wheel_ += dy; }
 
 void Director::stop() {
     input_.reset();
+    if (!screen_) return;
+    // Routine frames and tween callbacks may refer to the derived screen's members, which
+    // go before the Screen base: end them while the whole screen still exists.
+    screen_->routines().stopAll();
+    screen_->tweens().killAll();
     screen_.reset();
 }
 
@@ -37,8 +42,7 @@ void Director::buildScreen(const std::string& name) {
         return;
     }
     // The old screen goes first, whole, before the new one is built.
-    input_.reset();
-    screen_.reset();
+    stop();
     services_->ads.clearListeners();
     sceneName_ = name;
     screen_ = it->second(*services_, viewport_);

@@ -26,6 +26,14 @@ Node* Node::addChild(std::string childName) {
 
 Node* Node::adopt(std::unique_ptr<Node> child) {
     if (!child) return nullptr;
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n == child.get()) {
+            // Adopting an ancestor (or itself) would make a cycle, and dropping the pointer
+            // would delete this node under our feet: refuse and leave the tree as it was.
+            child.release();
+            return nullptr;
+        }
+    }
     if (child->parent_) {
         // Already in a tree: move it over instead of ending up with two owners.
         auto moved = child->detach();

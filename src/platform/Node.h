@@ -73,7 +73,8 @@ public:
     Node* parent() const { return parent_; }
     const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
     Node* addChild(std::string childName = {});
-    Node* adopt(std::unique_ptr<Node> child);          // appends as last child
+    // Appends as last child. Refuses (nullptr, the node left unowned) an ancestor of this.
+    Node* adopt(std::unique_ptr<Node> child);
     std::unique_ptr<Node> detach();                    // removes from parent
     Node* find(const std::string& childName) const;    // direct child by name
     Node* findPath(const std::string& path) const;     // "a/b/c" below this node

@@ -123,6 +123,38 @@ TEST_F(DirectorFixture, SwitchHappensAtTheEndOfTheFrame) {
     EXPECT_EQ(trace, (std::vector<std::string>{"B update"}));
 }
 
+// A routine frame whose local object reaches into the derived screen when it goes.
+class GuardedScreen : public Screen {
+public:
+    GuardedScreen(Services& s, const Viewport& v, std::vector<std::string>& trace)
+        : Screen(s, v), trace_(trace) {}
+    void open() override { routines().start(hold()); }
+    struct Guard {
+        GuardedScreen* screen;
+        ~Guard() { screen->trace_.push_back(screen->label_ + " guard gone"); }
+    };
+    Routine hold() {
+        Guard guard{this};
+        while (true) co_await nextFrame();
+    }
+
+private:
+    std::vector<std::string>& trace_;
+    std::string label_ = "guarded";  // destroyed before the Screen base
+};
+
+TEST_F(DirectorFixture, RoutinesEndWhileTheWholeScreenStillExists) {
+    game.director.registerScene("G", [this](Services& s, const Viewport& v) {
+        return std::make_unique<GuardedScreen>(s, v, trace);
+    });
+    game.start("G");
+    game.tick(3);
+    game.director.switchScene("A");
+    game.tick();
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.front(), "guarded guard gone");
+}
+
 TEST_F(DirectorFixture, UnknownSceneKeepsTheCurrentScreen) {
     game.start("A");
     screen().switchTo = "Nowhere";

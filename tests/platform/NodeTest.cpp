@@ -30,6 +30,14 @@ TEST(NodeTest, TreeOwnershipAndLookup) {
     root.adopt(std::move(detached));
     EXPECT_EQ(root.children().back().get(), b);
     EXPECT_EQ(root.findPath("b/c"), c);
+
+    // Adopting an ancestor would close a loop: refused, the tree stays as it was.
+    std::unique_ptr<Node> bOwned = b->detach();
+    EXPECT_EQ(c->adopt(std::move(bOwned)), nullptr);
+    EXPECT_TRUE(c->children().empty());
+    EXPECT_EQ(c->parent(), b);
+    root.adopt(std::unique_ptr<Node>(b));  // the refused node was left alive, unowned
+    EXPECT_EQ(root.findPath("b/c"), c);
 }
 
 TEST(NodeTest, CloneCopiesSubtreeButNotHandlers) {

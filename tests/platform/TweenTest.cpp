@@ -149,6 +149,21 @@ TEST(TweenTest, SequencesMadeOrKilledInCallbacksAreSafe) {
     EXPECT_EQ(n.position.x, x);
 }
 
+TEST(TweenTest, OneLongFrameRunsEveryStepInOrderToItsEnd) {
+    Node n;
+    TweenRunner runner;
+    float seenAtCallback = -1;
+    runner.sequence()
+        ->append(tween::moveXTo(n, 10, 0.2f, Ease::OutBack))
+        .callback([&] { seenAtCallback = n.position.x; })
+        .append(tween::moveXTo(n, 30, 0.2f, Ease::InBack));
+    runner.advance(DT);
+    runner.advance(5.0f);  // a stall: every step ends within this one advance
+    EXPECT_EQ(seenAtCallback, 10.0f);
+    EXPECT_EQ(n.position.x, 30.0f);
+    EXPECT_EQ(runner.liveCount(), 0u);
+}
+
 TEST(TweenTest, LoopCountPlaysThatManyTimes) {
     Node n;
     TweenRunner runner;
