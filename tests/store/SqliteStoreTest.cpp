@@ -292,6 +292,7 @@ TEST(SqliteStore, AcknowledgedWritesSurviveSigkill) {
     close(fds[0]);
     ASSERT_TRUE(WIFSIGNALED(status));
     ASSERT_GT(last, 10) << "the child wrote too little to test anything";
+    RecordProperty("acknowledged", last);
 
     EXPECT_EQ(sqlOne(dir.file("settings.db"), "PRAGMA integrity_check"), "ok");
     CaptureLog log;
