@@ -59,6 +59,7 @@ struct SimulatedAds::Impl {
     std::vector<SimInterstitial*> interstitials;
     std::unique_ptr<SimRewardedVideo> video;
     std::vector<std::function<void()>> events;  // raised at the next pump
+    unsigned long nextSerial = 1;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
     void raise(std::function<void()> event) { events.push_back(std::move(event)); }
@@ -85,7 +86,8 @@ struct SimulatedAds::Impl {
 
 class SimulatedAds::Impl::SimInterstitial : public Interstitial {
 public:
-    SimInterstitial(Impl& impl, std::string unit) : impl_(&impl), alive_(impl.alive), unit_(std::move(unit)) {
+    SimInterstitial(Impl& impl, std::string unit)
+        : impl_(&impl), alive_(impl.alive), unit_(std::move(unit)), serial_(impl.nextSerial++) {
         impl.interstitials.push_back(this);
     }
     ~SimInterstitial() override {
@@ -125,10 +127,11 @@ private:
         if (!cover_ || !cover_->active) return;
         cover_->active = false;  // gone for the eye now; the node goes at the next pump
         Impl* impl = impl_;
-        impl->raise([impl, this] {
-            // This interstitial may have been destroyed by the game in between.
+        impl->raise([impl, this, serial = serial_] {
+            // This interstitial may have been destroyed by the game in between (and another
+            // made at the same address: the serial tells them apart).
             auto& list = impl->interstitials;
-            if (std::find(list.begin(), list.end(), this) == list.end()) return;
+            if (std::find(list.begin(), list.end(), this) == list.end() || serial_ != serial) return;
             Impl::removeNode(cover_);
             if (onClosed) {
                 auto handler = onClosed;  // the handler may destroy this object
@@ -140,6 +143,7 @@ private:
     Impl* impl_;
     std::weak_ptr<bool> alive_;
     std::string unit_;
+    unsigned long serial_;
     bool loading_ = false, loaded_ = false, destroyed_ = false;
     double dueAt_ = 0.0;
     Node* cover_ = nullptr;
