@@ -149,5 +149,22 @@ TEST_F(GalleryRender, FitsAndCentresInWindowsOfOtherShapes) {
     }
 }
 
+TEST_F(GalleryRender, FollowsAWindowResize) {
+    RenderRig rig(640, 1136);
+    ASSERT_TRUE(rig.ok) << rig.error;
+    startGallery(rig);
+    rig.show();
+    rig.frontEnd->setWindowSize(320, 568);
+    const sdl::RgbaImage image = rig.show();
+    ASSERT_EQ(image.width, 320);
+    ASSERT_EQ(image.height, 568);
+    EXPECT_FLOAT_EQ(rig.director.viewport().pixelWidth, 320.0f);
+    const int cell = static_cast<int>(GalleryScreen::SLOT_CELL / 2);
+    const BodySample sample = bareBodyPoint(10, cell);
+    ASSERT_GE(sample.x, 0);
+    const auto [cx, cy] = rig.pixelOf(GalleryScreen::slotCentre(26));
+    EXPECT_LE(colourDistance(image.at(cx - cell / 2 + sample.x, cy - cell / 2 + sample.y), sample.colour), 20);
+}
+
 }  // namespace
 }  // namespace tangrelle::rendertest

@@ -129,7 +129,13 @@ bool FrontEnd::initVideo(std::string& error) {
         error = "Cannot open the font " + font.path + ": " + TTF_GetError();
         return false;
     }
-    if (m.config.debug) m.log.write("Font: " + font.family + " (" + font.path + ")");
+    if (m.config.debug) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(m.renderer, &info);
+        m.log.write(std::string("Video: ") + SDL_GetCurrentVideoDriver() + ", renderer " +
+                    (info.name ? info.name : "?") + (m.vsync ? " with vsync" : ""));
+        m.log.write("Font: " + font.family + " (" + font.path + ")");
+    }
 
     m.pictures = std::make_unique<PictureCache>(m.renderer, m.assetsDir + "/sprites", m.log);
     m.texts = std::make_unique<TextCache>(m.renderer, *m.fonts);

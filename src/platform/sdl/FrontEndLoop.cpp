@@ -230,7 +230,9 @@ int FrontEnd::run(const RunLimits& limits) {
                 m.debugFrames = 0;
             }
         }
-        if (!m.vsync && !fixedStep && work < 1.0 / 60.0)
+        // Without vsync, or when the driver ignores it (present returned at once), keep to
+        // about 60 frames a second instead of spinning.
+        if (!fixedStep && work < 1.0 / 60.0 && (!m.vsync || work < 0.004))
             SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - work) * 1000.0));
     }
     return 0;
