@@ -101,6 +101,8 @@ void RecyclingList::update(float dt) {
         }
     }
     dragMoved_ = 0.0f;
+    // The viewport may have been resized since the last frame.
+    offset_ = std::min(offset_, maxOffset());
     layoutRows();
 }
 

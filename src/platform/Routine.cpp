@@ -91,18 +91,20 @@ void RoutineRunner::advance(float dt) {
     }
     advancing_ = false;
     std::erase_if(live_, [](Handle h) { return !h; });
-    live_.insert(live_.end(), added_.begin(), added_.end());
-    added_.clear();
     if (stopRequested_) {
         stopRequested_ = false;
         destroyAll(live_);
     }
+    live_.insert(live_.end(), added_.begin(), added_.end());
+    added_.clear();
 }
 
 void RoutineRunner::stopAll() {
     if (advancing_) {
         // The routine that asked is still running: its frame goes once it has suspended.
+        // Routines started after this call (in added_ from now on) stay.
         stopRequested_ = true;
+        destroyAll(added_);
         return;
     }
     destroyAll(live_);

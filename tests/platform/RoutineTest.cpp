@@ -113,10 +113,11 @@ TEST(RoutineTest, DestroyingTheRunnerOrStoppingDestroysTheFrames) {
     EXPECT_EQ(destroyed, 3);  // never ran: the guard was never built
 }
 
-Routine stopper(RoutineRunner& r, int* after) {
+Routine stopper(RoutineRunner& r, int* after, int* destroyed, int* ticks) {
     co_await nextFrame();
     r.stopAll();  // from inside: the runner must finish this resume first
     ++*after;
+    r.start(endless(destroyed, ticks));  // started after the stop: it stays
     co_await nextFrame();
     ++*after;
 }
@@ -124,15 +125,17 @@ Routine stopper(RoutineRunner& r, int* after) {
 TEST(RoutineTest, StopAllFromInsideARoutineIsSafe) {
     int destroyed = 0, ticks = 0, after = 0;
     RoutineRunner r;
-    r.start(stopper(r, &after));
+    r.start(stopper(r, &after, &destroyed, &ticks));
     r.start(endless(&destroyed, &ticks));
     r.advance(DT);
     r.advance(DT);
     EXPECT_EQ(after, 1);
     EXPECT_EQ(destroyed, 1);
-    EXPECT_EQ(r.liveCount(), 0u);
+    EXPECT_EQ(r.liveCount(), 1u);
+    const int ticksBefore = ticks;
     r.advance(DT);
     EXPECT_EQ(after, 1);
+    EXPECT_EQ(ticks, ticksBefore + 1);
 }
 
 }  // namespace
