@@ -65,6 +65,13 @@ SdlAudio::SdlAudio(std::string soundsDir, Log& log) : dir_(std::move(soundsDir))
         log_.write(std::string("No audio device, playing silently: ") + SDL_GetError());
         return;
     }
+    // No output device listed: say so once instead of letting the driver try to open one.
+    if (SDL_GetNumAudioDevices(0) == 0) {
+        log_.write(std::string("No audio device, playing silently (driver ") +
+                   (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "none") + ")");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log_.write(std::string("No audio device, playing silently: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
