@@ -12,6 +12,7 @@
 
 #include "catalogue/Const.h"
 #include "catalogue/MondaiConst.h"
+#include "config/GameConfig.h"
 #include "platform/testing/TestServices.h"
 #include "play/BoardRules.h"
 #include "play/GameLayout.h"
