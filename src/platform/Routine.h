@@ -16,8 +16,8 @@ public:
     struct promise_type {
         float waitSeconds = 0.0f;   // > 0: timed wait
         bool waitFrame = false;     // one-frame wait
-        double suspendedAt = 0.0;   // runner clock when it suspended
-        long suspendedFrame = 0;
+        double suspendedAt = 0.0;   // runner clock of the frame it suspended in
+        long suspendedFrame = 0;    // that frame (the runner's advance count)
         Routine get_return_object() {
             return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
@@ -67,7 +67,9 @@ inline NextFrame nextFrame() { return NextFrame{}; }
 
 // Owns the routines of one screen. A wait(s) begun in frame F ends in the first later
 // frame at which the frame clock has moved on by s or more; nextFrame() ends in frame F+1.
-// Destroying the runner (with its screen) destroys every routine in it.
+// A routine started outside advance() (from open() or update()) belongs to the frame whose
+// advance comes next; one started inside advance() by another routine is advanced from the
+// next frame on. Destroying the runner (with its screen) destroys every routine in it.
 class RoutineRunner {
 public:
     RoutineRunner() = default;
