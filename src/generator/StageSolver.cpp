@@ -1,6 +1,7 @@
 #include "generator/StageSolver.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <map>
 #include <set>
@@ -11,6 +12,14 @@
 namespace tangrelle {
 
 namespace {
+
+// Bit count without a library call (the baseline x86-64 target has no popcount instruction).
+inline int bitCount(uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555ULL);
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+}
 
 struct Type {
     int panel = 0;                                 // the listed panel of its first piece
@@ -44,7 +53,7 @@ public:
                 if (info_.grid[static_cast<std::size_t>(i)] == 0) m |= 1ULL << i;
             decided |= m;
             covered |= m;
-            placed_.push_back({hintType_, m});
+            push(hintType_, m);
         }
         dfs(decided, covered);
         return result_;
@@ -112,50 +121,55 @@ private:
             remainingCells_ += remaining_[t] * types_[t].cells;
     }
 
-    bool connected(uint64_t covered) const {
-        // Pieces are never edge neighbours, so growing through diagonals from one piece and
-        // taking whole pieces is the corner-contact group.
-        if (placed_.empty()) return true;
-        uint64_t group = placed_[0].mask;
-        for (;;) {
-            const uint64_t reach = diagonals(group) & covered;
-            uint64_t grown = group;
-            for (const Placed& p : placed_)
-                if (p.mask & reach) grown |= p.mask;
-            if (grown == group) break;
-            group = grown;
-        }
-        return group == covered;
-    }
-
-    // A group of pieces (joined through corners) that no later piece can reach any more
-    // (every cell diagonal to it is decided or blocked) while other pieces stand apart or
-    // wait in the tray: the board can never join up.
-    bool closedGroup(uint64_t covered, uint64_t open) const {
-        uint64_t rest = covered;
-        while (rest) {
-            uint64_t group = rest & (~rest + 1);
-            for (;;) {
-                const uint64_t grown = (group | neighbours(group) | diagonals(group)) & covered;
-                if (grown == group) break;
-                group = grown;
+    // Corner-contact groups of the placed pieces, one list per number of pieces placed:
+    // placing a piece merges it with every group it touches diagonally.
+    void push(int type, uint64_t m) {
+        const int depth = placedCount_;
+        placed_[static_cast<std::size_t>(depth)] = {type, m};
+        const Group* from = groups_[static_cast<std::size_t>(depth)].data();
+        Group* to = groups_[static_cast<std::size_t>(depth + 1)].data();
+        Group merged{m, diagonals(m) & ~m};
+        int n = 0;
+        for (int g = 0; g < groupCount_[static_cast<std::size_t>(depth)]; ++g) {
+            if (from[g].cells & merged.diag) {
+                merged.cells |= from[g].cells;
+                merged.diag |= from[g].diag;
+            } else {
+                to[n++] = from[g];
             }
-            if ((diagonals(group) & open) == 0 && (group != covered || remainingCells_ > 0))
-                return true;
-            rest &= ~group;
         }
-        return false;
+        to[n++] = merged;
+        groupCount_[static_cast<std::size_t>(depth + 1)] = n;
+        ++placedCount_;
+    }
+    void pop() { --placedCount_; }
+
+    // A group that no later piece can reach any more (no cell diagonal to it is still
+    // open) while other pieces stand apart or wait in the tray: the board can never join up.
+    bool closedGroup(uint64_t open) const {
+        const int n = groupCount_[static_cast<std::size_t>(placedCount_)];
+        if (n == 0) return false;
+        const Group* groups = groups_[static_cast<std::size_t>(placedCount_)].data();
+        if (n > 1) {
+            for (int g = 0; g < n; ++g)
+                if ((groups[g].diag & open) == 0) return true;
+            return false;
+        }
+        return remainingCells_ > 0 && (groups[0].diag & open) == 0;
     }
 
-    void record(uint64_t covered) {
-        if (!connected(covered)) return;
+    bool connected() const { return groupCount_[static_cast<std::size_t>(placedCount_)] <= 1; }
+
+    void record() {
+        if (!connected()) return;
         ++result_.solutions;
         if (static_cast<int>(result_.grids.size()) < options_.keepSolutions) {
             std::vector<int> grid(static_cast<std::size_t>(n_), StageInfo::EMPTY);
             for (int i = 0; i < n_; ++i)
                 if (holes_ >> i & 1) grid[static_cast<std::size_t>(i)] = StageInfo::HOLE;
             std::map<int, std::size_t> used;
-            for (const Placed& p : placed_) {
+            for (int k = 0; k < placedCount_; ++k) {
+                const Placed& p = placed_[static_cast<std::size_t>(k)];
                 const int piece = types_[static_cast<std::size_t>(p.type)].pieces[used[p.type]++];
                 for (uint64_t m = p.mask; m; m &= m - 1)
                     grid[static_cast<std::size_t>(std::countr_zero(m))] = piece;
@@ -180,7 +194,7 @@ private:
             if (remainingCells_ != 0) return;
             // Everything still undecided stays empty.
             if ((empty | undecided) & ~halo) return;
-            record(covered);
+            record();
             return;
         }
         const int next = std::countr_zero(undecided);
@@ -190,8 +204,8 @@ private:
             if (empty & settledPart & ~halo) return;
         }
         const uint64_t open = undecided & ~halo;
-        if (std::popcount(open) < remainingCells_) return;
-        if (closedGroup(covered, open)) return;
+        if (bitCount(open) < remainingCells_) return;
+        if (closedGroup(open)) return;
 
         const uint64_t bit = 1ULL << next;
         if (!(halo & bit)) {
@@ -201,9 +215,9 @@ private:
                     if (m & (decided | halo)) continue;
                     --remaining_[t];
                     remainingCells_ -= types_[t].cells;
-                    placed_.push_back({static_cast<int>(t), m});
+                    push(static_cast<int>(t), m);
                     dfs(decided | m, covered | m);
-                    placed_.pop_back();
+                    pop();
                     remainingCells_ += types_[t].cells;
                     ++remaining_[t];
                     if (aborted_) return;
@@ -217,6 +231,11 @@ private:
         int type;
         uint64_t mask;
     };
+    struct Group {
+        uint64_t cells;
+        uint64_t diag;  // cells diagonal to the group, outside it
+    };
+    static constexpr int MAX_PIECES = 12;
 
     const StageInfo& info_;
     const SolveOptions& options_;
@@ -226,7 +245,10 @@ private:
     std::vector<int> remaining_;
     int remainingCells_ = 0;
     int hintType_ = -1;
-    std::vector<Placed> placed_;
+    std::array<Placed, MAX_PIECES> placed_{};
+    int placedCount_ = 0;
+    std::array<std::array<Group, MAX_PIECES>, MAX_PIECES + 1> groups_{};
+    std::array<int, MAX_PIECES + 1> groupCount_{};
     bool aborted_ = false;
     SolveResult result_;
 };
