@@ -33,12 +33,17 @@ inline void writeText(const std::string& path, const std::string& text) {
 // A screen whose nodes the test builds.
 class FixtureScreen : public Screen {
 public:
-    FixtureScreen(Services& services, const Viewport& viewport, std::function<void(Node&)> build)
-        : Screen(services, viewport), build_(std::move(build)) {}
+    FixtureScreen(Services& services, const Viewport& viewport, std::function<void(Node&)> build,
+                  std::function<void(Services&)> update)
+        : Screen(services, viewport), build_(std::move(build)), update_(std::move(update)) {}
     void open() override { build_(root()); }
+    void update(float) override {
+        if (update_) update_(services());
+    }
 
 private:
     std::function<void(Node&)> build_;
+    std::function<void(Services&)> update_;
 };
 
 // The real front end on the dummy video driver with test doubles for the rest.
@@ -69,9 +74,9 @@ struct RenderRig {
         std::filesystem::remove_all(dataDir, ec);
     }
 
-    void startFixture(std::function<void(Node&)> build) {
-        director.registerScene("Fixture", [build](Services& s, const Viewport& v) {
-            return std::make_unique<FixtureScreen>(s, v, build);
+    void startFixture(std::function<void(Node&)> build, std::function<void(Services&)> update = {}) {
+        director.registerScene("Fixture", [build, update](Services& s, const Viewport& v) {
+            return std::make_unique<FixtureScreen>(s, v, build, update);
         });
         director.start("Fixture");
     }

@@ -208,5 +208,32 @@ TEST_F(Renderer, MouseInputReachesTheNodeUnderThePointer) {
     EXPECT_EQ(seen[2].first, PointerPhase::Release);
 }
 
+// The screenshot key's path: a key that went down is seen in that frame's update only, and
+// a capture taken in the middle of the frame saves what the screen shows.
+TEST_F(Renderer, KeyDownLastsOneFrameAndCaptureSavesThePicture) {
+    RenderRig rig(640, 1136, assets);
+    ASSERT_TRUE(rig.ok) << rig.error;
+    std::vector<bool> downs;
+    std::vector<bool> saved;
+    const std::string png = rig.dataDir + "/shot.png";
+    rig.startFixture(
+        [&](Node& root) { square(root, "test/white", {0, 0}, {640, 1136}).color = {1, 0, 0, 1}; },
+        [&](Services& s) {
+            downs.push_back(s.keyboard.wentDown(Key::A));
+            if (downs.back()) saved.push_back(s.capture.savePng(png));
+        });
+    rig.show(1);
+    rig.frontEnd->simulateKey(Key::A);
+    rig.show(3);
+    ASSERT_EQ(downs.size(), 4u);
+    EXPECT_EQ(downs, (std::vector<bool>{false, true, false, false}));
+    ASSERT_EQ(saved, std::vector<bool>{true});
+    std::ifstream in(png, std::ios::binary);
+    std::string head(8, '\0');
+    in.read(head.data(), 8);
+    EXPECT_EQ(head, "\x89PNG\r\n\x1a\n");
+    EXPECT_GT(std::filesystem::file_size(png), 1000u);
+}
+
 }  // namespace
 }  // namespace tangrelle::rendertest

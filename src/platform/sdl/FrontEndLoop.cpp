@@ -163,6 +163,19 @@ void FrontEnd::simulateMouse(PointerPhase phase, float windowX, float windowY) {
     SDL_PushEvent(&e);
 }
 
+void FrontEnd::simulateKey(Key key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(impl_->window);
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key == Key::A        ? SDLK_a
+                       : key == Key::Z      ? SDLK_z
+                       : key == Key::Escape ? SDLK_ESCAPE
+                       : key == Key::F11    ? SDLK_F11
+                                            : SDLK_q;
+    SDL_PushEvent(&e);
+}
+
 void FrontEnd::drawOnly() { impl_->draw(); }
 
 void FrontEnd::frame(float dt) {
