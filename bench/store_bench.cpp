@@ -1,6 +1,8 @@
-// Latency of one settings write: the SQLite store (WAL, synchronous=FULL, one committed
-// transaction per write) beside two baselines measured in the same run, the in-memory
-// test store and a plain pwrite() + fsync() of a small file in the same folder.
+// Latency of settings writes on the SQLite store (WAL, synchronous=FULL, one committed
+// transaction per write). Each SQLite benchmark interleaves a baseline in the same folder,
+// a plain pwrite() + fsync() of a small file, so both see the same disk at the same moment
+// and the ratio stays meaningful on a busy machine. The in-memory test store is a second
+// baseline.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@ namespace tangrelle {
 namespace {
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
 // The folder for the files: $TANGRELLE_BENCH_DIR if set (to measure another disk), else the
 // system temporary folder.
@@ -32,118 +36,144 @@ std::string makeBenchDir() {
     return pattern;
 }
 
-// Times each iteration and reports the mean, p50, p99 and max in microseconds.
-template <class Write>
-void timeWrites(benchmark::State& state, Write&& write) {
+struct Latencies {
     std::vector<double> micros;
-    micros.reserve(static_cast<size_t>(state.max_iterations));
-    int32_t i = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        write(i++);
-        const auto end = std::chrono::steady_clock::now();
+
+    void add(Clock::time_point start, Clock::time_point end) {
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }
-    if (micros.empty()) return;
-    std::sort(micros.begin(), micros.end());
-    auto at = [&](double q) {
+    double quantile(double q) {
+        std::sort(micros.begin(), micros.end());
         return micros[std::min(micros.size() - 1, static_cast<size_t>(q * micros.size()))];
-    };
-    double sum = 0;
-    for (double m : micros) sum += m;
-    state.counters["mean_us"] = sum / static_cast<double>(micros.size());
-    state.counters["p50_us"] = at(0.50);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["max_us"] = micros.back();
+    }
+    double mean() const {
+        double sum = 0;
+        for (double m : micros) sum += m;
+        return sum / static_cast<double>(micros.size());
+    }
+};
+
+void report(benchmark::State& state, Latencies& measured, const char* prefix = "") {
+    if (measured.micros.empty()) return;
+    const std::string p = prefix;
+    state.counters[p + "mean_us"] = measured.mean();
+    state.counters[p + "p50_us"] = measured.quantile(0.50);
+    state.counters[p + "p99_us"] = measured.quantile(0.99);
+    state.counters[p + "max_us"] = measured.quantile(1.0);
 }
 
-void BM_SqliteStoreSetInt(benchmark::State& state) {
-    const std::string dir = makeBenchDir();
-    testing::CaptureLog log;
-    std::string error;
-    auto store = SqliteStore::open(dir, log, error);
-    if (!store) {
-        state.SkipWithError(error.c_str());
-        return;
+// A store in its own temporary folder plus the baseline file beside it.
+class Bench {
+public:
+    explicit Bench(benchmark::State& state) : state_(state), dir_(makeBenchDir()) {
+        std::string error;
+        store_ = SqliteStore::open(dir_, log_, error);
+        if (!store_) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        fd_ = ::open((dir_ + "/baseline.bin").c_str(), O_CREAT | O_RDWR | O_TRUNC, 0644);
+        if (fd_ < 0) state.SkipWithError("cannot create the baseline file");
     }
-    timeWrites(state, [&](int32_t i) { store->setInt("DATA_HINT_COUNT", i); });
-    store.reset();
-    fs::remove_all(dir);
+    ~Bench() {
+        if (fd_ >= 0) ::close(fd_);
+        store_.reset();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    bool ready() const { return store_ && fd_ >= 0; }
+    SqliteStore& store() { return *store_; }
+
+    // Times `write` once per iteration, each followed by one timed baseline write.
+    template <class Write>
+    void run(Write&& write) {
+        Latencies sqlite, baseline;
+        const size_t n = static_cast<size_t>(state_.max_iterations);
+        sqlite.micros.reserve(n);
+        baseline.micros.reserve(n);
+        int32_t i = 0;
+        for (auto _ : state_) {
+            auto start = Clock::now();
+            write(i);
+            sqlite.add(start, Clock::now());
+
+            start = Clock::now();
+            if (pwrite(fd_, &i, sizeof i, 0) != sizeof i || fsync(fd_) != 0) {
+                state_.SkipWithError("baseline write failed");
+                break;
+            }
+            baseline.add(start, Clock::now());
+            ++i;
+        }
+        report(state_, sqlite);
+        report(state_, baseline, "fsync_");
+        if (!baseline.micros.empty()) {
+            state_.counters["p99_vs_fsync"] = sqlite.quantile(0.99) / baseline.quantile(0.99);
+        }
+        if (!log_.lines.empty()) state_.SkipWithError(log_.lines.front().c_str());
+    }
+
+private:
+    benchmark::State& state_;
+    std::string dir_;
+    testing::CaptureLog log_;
+    std::unique_ptr<SqliteStore> store_;
+    int fd_ = -1;
+};
+
+void BM_SqliteStoreSetInt(benchmark::State& state) {
+    Bench bench(state);
+    if (!bench.ready()) return;
+    bench.run([&](int32_t i) { bench.store().setInt("DATA_HINT_COUNT", i); });
 }
 
 void BM_SqliteStoreSetString(benchmark::State& state) {
-    const std::string dir = makeBenchDir();
-    testing::CaptureLog log;
-    std::string error;
-    auto store = SqliteStore::open(dir, log, error);
-    if (!store) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    // A level-5 clear list: the largest text the game rewrites on a clear.
+    Bench bench(state);
+    if (!bench.ready()) return;
+    // A level-5 clear list: the longest text the game rewrites on a clear.
     std::string list;
     for (int s = 0; s < 100; ++s) list += s ? ",0" : "0";
-    timeWrites(state, [&](int32_t i) {
+    bench.run([&](int32_t i) {
         // Flip one entry per write so every write really changes the stored text.
         list[static_cast<size_t>(2 * (i % 100))] = (i / 100) % 2 == 0 ? '1' : '0';
-        store->setString("DATA_SCORE_CAT_4", list);
+        bench.store().setString("DATA_SCORE_CAT_4", list);
     });
-    store.reset();
-    fs::remove_all(dir);
 }
 
 // The largest burst of writes the game makes at once: recording a clear (two deletes, the
 // clear list, the bonus list on every fifth stage, the latest stage).
 void BM_SqliteStoreRecordClear(benchmark::State& state) {
-    const std::string dir = makeBenchDir();
-    testing::CaptureLog log;
-    std::string error;
-    auto store = SqliteStore::open(dir, log, error);
-    if (!store) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    initialiseProgress(*store);
+    Bench bench(state);
+    if (!bench.ready()) return;
+    initialiseProgress(bench.store());
     std::vector<int> clears(100, 0), bonus;
-    timeWrites(state, [&](int32_t i) {
+    bench.run([&](int32_t i) {
         const int stage = i % 100;
         if (stage == 0) {  // start the level over so every clear is a first clear
             std::fill(clears.begin(), clears.end(), 0);
             bonus.clear();
         }
-        recordClear(*store, 4, stage, clears, bonus);
+        recordClear(bench.store(), 4, stage, clears, bonus);
     });
-    store.reset();
-    fs::remove_all(dir);
 }
 
 void BM_BaselineMemoryStoreSetInt(benchmark::State& state) {
     testing::MemoryStore store;
-    timeWrites(state, [&](int32_t i) { store.setInt("DATA_HINT_COUNT", i); });
-}
-
-void BM_BaselineWriteFsync(benchmark::State& state) {
-    const std::string dir = makeBenchDir();
-    const std::string path = dir + "/plain.bin";
-    int fd = ::open(path.c_str(), O_CREAT | O_RDWR | O_TRUNC, 0644);
-    if (fd < 0) {
-        state.SkipWithError("cannot create the baseline file");
-        return;
+    Latencies measured;
+    measured.micros.reserve(static_cast<size_t>(state.max_iterations));
+    int32_t i = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        store.setInt("DATA_HINT_COUNT", i++);
+        measured.add(start, Clock::now());
     }
-    timeWrites(state, [&](int32_t i) {
-        if (pwrite(fd, &i, sizeof i, 0) != sizeof i || fsync(fd) != 0) {
-            state.SkipWithError("baseline write failed");
-        }
-    });
-    ::close(fd);
-    fs::remove_all(dir);
+    report(state, measured);
 }
 
 BENCHMARK(BM_SqliteStoreSetInt)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SqliteStoreSetString)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SqliteStoreRecordClear)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BaselineMemoryStoreSetInt)->Iterations(5000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BaselineWriteFsync)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tangrelle
