@@ -16,6 +16,8 @@ using namespace title_layout;
 constexpr const char* CL_TEXT = "#4B3A2E";       // dark brown on the pastel background
 constexpr const char* CL_TEXT_LIGHT = "#FFFFFF";
 constexpr const char* CL_DEBUG = "#E05A5A";
+constexpr const char* CL_RIM = "#8A6A2A";          // rim of the completion-coloured count
+constexpr float RIM = 1.5f;
 
 Node* image(Node& parent, const std::string& name, const std::string& picture, Vec2 posi,
             Vec2 size) {
@@ -86,10 +88,16 @@ void buildLevelEntryTemplate(TitleMgr& mgr, Node& templates) {
     Node* entry = image(templates, "levelEntry", "title/level_entry", {0, 0}, LEVEL_ENTRY_SIZE);
     image(*entry, "level", "title/level_number/1", {-218, 0}, {104, 104});
     label(*entry, "range", "", {-150, 34}, 32, CL_TEXT, TextAlign::Left);
+    // A dark rim behind the cleared count keeps the completion colour readable on the plate.
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 offset{i % 2 == 0 ? -RIM : RIM, i < 2 ? -RIM : RIM};
+        label(*entry, "percentRim" + std::to_string(i), "", Vec2{-150, -28} + offset, 30,
+              CL_RIM, TextAlign::Left)->active = false;
+    }
     label(*entry, "percent", "", {-150, -28}, 30, CL_TEXT, TextAlign::Left);
     image(*entry, "size", "header/size/0", {166, 0}, {72, 72});
     image(*entry, "rotate", "header/rotate_off", {240, 0}, {60, 60});
-    Node* clearLogo = image(*entry, "clearLogo", "title/clear_logo", {204, -50}, {140, 46});
+    Node* clearLogo = image(*entry, "clearLogo", "title/clear_logo", {-176, 36}, {60, 60});
     clearLogo->active = false;
     mgr.levelEntryTemplate = entry;
 }
@@ -124,10 +132,11 @@ Node* stageButtonTemplate(Node& row, int i) {
     image(*root, "face", "title/stage_lock", {0, 0}, STAGE_BTN_SIZE);
     Node* btn = root->addChild("btn");
     btn->size = STAGE_BTN_SIZE;
-    image(*root, "label", "title/label_plate", TitleStagePanelMgr::LABEL_POSI_1, LABEL_PLATE_SIZE);
-    label(*root, "number", "", {STAGE_NUMBER_RIGHT, STAGE_NUMBER_Y}, STAGE_NUMBER_SIZE, CL_TEXT,
-          TextAlign::Right);
-    image(*root, "hint", "badge/hint_off", HINT_BADGE_POSI, BADGE_SIZE)->active = false;
+    // The number sits on its plate, which moves left as the number grows.
+    Node* plate =
+        image(*root, "label", "title/label_plate", TitleStagePanelMgr::LABEL_POSI_1, LABEL_PLATE_SIZE);
+    label(*plate, "number", "", {0, STAGE_NUMBER_RAISE}, STAGE_NUMBER_SIZE, CL_TEXT_LIGHT);
+    image(*root, "hint", "result/bonus_hint", HINT_BADGE_POSI, BADGE_SIZE)->active = false;
     image(*root, "tuto", "title/tuto_mark", TUTO_MARK_POSI, BADGE_SIZE)->active = false;
     return root;
 }
@@ -145,9 +154,9 @@ void buildStageLayer(TitleMgr& mgr, const TitleTexts& texts, Node& templates) {
     mgr.stageScrollView = std::make_unique<RecyclingList>(*viewport, *row);
 
     header(mgr, layer, "STAGE_BACK");
-    label(layer, "title", texts.stagesTitle, {-36, HEADER_Y + 40}, 34);
-    mgr.stLevelImg = image(layer, "stLevelImg", "title/level_number/1", {-140, HEADER_Y}, {96, 96});
-    mgr.stClearCountText = label(layer, "stClearCountText", "", {-36, HEADER_Y - 20}, 40);
+    label(layer, "title", texts.stagesTitle, {0, HEADER_Y + 38}, 30);
+    mgr.stLevelImg = image(layer, "stLevelImg", "title/level_number/1", {-150, HEADER_Y}, {92, 92});
+    mgr.stClearCountText = label(layer, "stClearCountText", "", {0, HEADER_Y - 14}, 40);
     mgr.stPanelCountImg = image(layer, "stPanelCountImg", "header/size/0", {150, HEADER_Y}, {76, 76});
     mgr.stRotateImg = image(layer, "stRotateImg", "header/rotate_off", {232, HEADER_Y}, {64, 64});
 }
@@ -166,8 +175,8 @@ void buildTitleLayout(TitleMgr& mgr) {
     mgr.stageLockSp = "title/stage_lock";
     mgr.stageClearSp = "title/stage_clear";
     mgr.stageLatestSp = "title/stage_latest";
-    mgr.hintOnBadge = "badge/hint_on";
-    mgr.hintOffBadge = "badge/hint_off";
+    mgr.hintOnBadge = "button/hint";          // the bonus hints of this stage were won
+    mgr.hintOffBadge = "result/bonus_hint";   // "+3" still to win here
 
     image(root, "background", "bg/pastel", {0, 0}, SCREEN_SIZE);
     Node* decorLayer = root.addChild("decorLayer");

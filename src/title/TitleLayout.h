@@ -49,13 +49,12 @@ inline constexpr float LEVEL_CONTENT_BOTTOM = -1060;  // below catUpdateObj
 inline constexpr float STAGE_ROW_WIDTH = 640;
 inline constexpr float STAGE_PITCH = 116;
 inline constexpr Vec2 STAGE_BTN_SIZE{104, 104};
-inline constexpr float STAGE_NUMBER_RIGHT = 40;
-inline constexpr float STAGE_NUMBER_Y = -32;
-inline constexpr float STAGE_NUMBER_SIZE = 26;
-inline constexpr Vec2 LABEL_PLATE_SIZE{30, 30};
-inline constexpr Vec2 HINT_BADGE_POSI{36, 34};
-inline constexpr Vec2 TUTO_MARK_POSI{-34, 34};
-inline constexpr Vec2 BADGE_SIZE{42, 42};
+inline constexpr float STAGE_NUMBER_SIZE = 22;
+inline constexpr float STAGE_NUMBER_RAISE = 1;     // the plate's shadow is at its bottom
+inline constexpr Vec2 LABEL_PLATE_SIZE{58, 28};   // room for three digits
+inline constexpr Vec2 HINT_BADGE_POSI{38, 36};
+inline constexpr Vec2 TUTO_MARK_POSI{-36, 36};
+inline constexpr Vec2 BADGE_SIZE{46, 46};
 }  // namespace title_layout
 
 }  // namespace tangrelle

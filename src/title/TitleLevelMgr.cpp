@@ -17,6 +17,10 @@ void TitleLevelMgr::setInfo(int selNo, int clearCount) {
     } else {
         clearLogoImg->active = false;
     }
+    for (Node* rim : clearPercentRim) {
+        rim->setText(clearPercentText->text->value);
+        rim->active = clearCount == count;
+    }
     panelImg->setPicture(titleMgr->panelCountSps.at(static_cast<size_t>(levelSizePicture(selNo))));
     rotateImg->setPicture(
         titleMgr->panelRotateSps.at(static_cast<size_t>(levelRotatePicture(selNo))));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/Node.h"
 
 namespace tangrelle {
@@ -18,6 +20,7 @@ public:
     Node* rotateImg = nullptr;
     Node* stageNoText = nullptr;
     Node* clearPercentText = nullptr;
+    std::vector<Node*> clearPercentRim;   // dark copies behind the text, shown when complete
 
     void setInfo(int selNo, int clearCount);
     void pushBtn();

@@ -49,6 +49,8 @@ void TitleMgr::open() {
         level->rotateImg = entry->find("rotate");
         level->stageNoText = entry->find("range");
         level->clearPercentText = entry->find("percent");
+        for (int i = 0; i < 4; ++i)
+            level->clearPercentRim.push_back(entry->find("percentRim" + std::to_string(i)));
         TitleLevelMgr* raw = level.get();
         bindPlainClick(*entry, [raw] { raw->pushBtn(); });
         levelMgrs.push_back(std::move(level));

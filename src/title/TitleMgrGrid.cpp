@@ -53,7 +53,7 @@ TitleCellView& TitleMgr::cellViewFor(Node& rowNode) {
         panel.panelImg = root->find("face");
         panel.btn = root->find("btn");
         panel.stageLabelImg = root->find("label");
-        panel.stageNameText = root->find("number");
+        panel.stageNameText = panel.stageLabelImg->find("number");
         panel.hintImg = root->find("hint");
         panel.tutoImg = root->find("tuto");
     }

@@ -73,14 +73,15 @@ TEST_F(TitleFixture, StageGridShowsLockedClearedLatestAndBadges) {
     EXPECT_EQ(t.stPanelCountImg->picture, "header/size/1");
     EXPECT_EQ(t.stRotateImg->picture, "header/rotate_off");
 
-    struct Case { int stage; const char* face; bool playable; const char* badge; };
+    enum Badge { NONE, WON, TO_WIN };
+    struct Case { int stage; const char* face; bool playable; Badge badge; };
     const Case cases[] = {
-        {0, "title/stage_clear", true, nullptr},
-        {2, "title/stage_lock", false, nullptr},           // skipped stage stays locked
-        {4, "title/stage_clear", true, "badge/hint_on"},   // cleared bonus stage
-        {7, "title/stage_latest", true, nullptr},
-        {8, "title/stage_lock", false, nullptr},
-        {9, "title/stage_lock", false, "badge/hint_off"},  // locked bonus stage
+        {0, "title/stage_clear", true, NONE},
+        {2, "title/stage_lock", false, NONE},     // a skipped stage stays locked
+        {4, "title/stage_clear", true, WON},      // cleared bonus stage
+        {7, "title/stage_latest", true, NONE},
+        {8, "title/stage_lock", false, NONE},
+        {9, "title/stage_lock", false, TO_WIN},   // locked bonus stage
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
@@ -91,9 +92,9 @@ TEST_F(TitleFixture, StageGridShowsLockedClearedLatestAndBadges) {
         EXPECT_EQ(p->stageNameText->active, c.playable);
         EXPECT_EQ(p->stageLabelImg->active, c.playable);
         EXPECT_EQ(p->stageNameText->text->value, std::to_string(21 + c.stage));
-        EXPECT_EQ(p->hintImg->active, c.badge != nullptr);
-        if (c.badge) {
-            EXPECT_EQ(p->hintImg->picture, c.badge);
+        EXPECT_EQ(p->hintImg->active, c.badge != NONE);
+        if (c.badge != NONE) {
+            EXPECT_EQ(p->hintImg->picture, c.badge == WON ? t.hintOnBadge : t.hintOffBadge);
         }
         EXPECT_FALSE(p->tutoImg->active);
     }
@@ -112,7 +113,7 @@ TEST_F(TitleFixture, StageNumbersBadgesAndLabelPlatesOnAFreshStore) {
     EXPECT_EQ(first->stageLabelImg->position, (Vec2{3, -32}));   // "1"
     EXPECT_EQ(t.shownStagePanel(8)->stageLabelImg->position, (Vec2{3, -32}));    // "9"
     EXPECT_EQ(t.shownStagePanel(9)->stageLabelImg->position, (Vec2{-11, -32}));  // "10"
-    EXPECT_EQ(t.shownStagePanel(4)->hintImg->picture, "badge/hint_off");
+    EXPECT_EQ(t.shownStagePanel(4)->hintImg->picture, t.hintOffBadge);
 
     // Every level starts open at its first stage, numbered on from the levels before it.
     struct Case { int catNo, stage; const char* number; Vec2 label; };
