@@ -8,8 +8,9 @@ namespace tangrelle {
 
 namespace {
 
-// Covers any window the layout is fitted into, not only the 640 x 1136 layout itself.
-constexpr Vec2 FULL_SCREEN{4000.0f, 4000.0f};
+// Covers the spare space around the 640 x 1136 layout in windows up to 16:9 landscape and
+// 9:20 portrait, without asking the front end for a needlessly large picture.
+constexpr Vec2 FULL_SCREEN{2100.0f, 1500.0f};
 constexpr Vec2 BANNER_SIZE{640.0f, 100.0f};
 constexpr float BANNER_Y = -518.0f;
 constexpr Vec2 CLOSE_SIZE{200.0f, 80.0f};

@@ -28,7 +28,7 @@ public:
 class CaptureLog : public Log {
 public:
     void write(std::string_view line) override { lines.emplace_back(line); }
-    bool contains(std::string_view line) const;
+    bool contains(std::string_view line) const;  // a line equal to `line`
     std::vector<std::string> lines;
 };
 
