@@ -34,9 +34,9 @@ Node* addFullScreen(Node& overlay, const std::string& name, const std::string& t
     cover->onPointer = [](Node&, const PointerEvent&) { return true; };
     Node* card = cover->addChild("card");
     card->size = {560.0f, 900.0f};
-    card->picture = "ui/round";
+    card->picture = "ui/white";  // a stretched rounded picture would bulge at this size
     card->color = Color{0.97f, 0.97f, 0.95f, 1.0f};
-    addLabel(*card, title, {0.0f, 300.0f}, 40.0f);
+    addLabel(*card, title, {0.0f, 300.0f}, 36.0f);
     return cover;
 }
 
@@ -75,8 +75,8 @@ struct SimulatedAds::Impl {
         button->size = CLOSE_SIZE;
         button->picture = "ui/round";
         button->color = Color{0.35f, 0.55f, 0.9f, 1.0f};
-        button->setText("Close");
-        button->text->size = 36.0f;
+        Node* label = addLabel(*button, "Close", {0.0f, 0.0f}, 36.0f);
+        label->text->color = Color{1.0f, 1.0f, 1.0f, 1.0f};
         button->onPointer = [onClose = std::move(onClose)](Node& self, const PointerEvent& e) {
             if (e.phase == PointerPhase::Release && self.containsWorldPoint(e.layout)) onClose();
             return true;
