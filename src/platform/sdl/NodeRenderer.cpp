@@ -130,8 +130,8 @@ void NodeRenderer::drawPicture(const Node& node, const Placement& placement, boo
             p.h *= grow;
         }
     }
-    const PictureCache::Picture picture =
-        pictures_.get(node.picture, PictureCache::rasterSize(p.w), PictureCache::rasterSize(p.h));
+    const int rw = PictureCache::rasterSize(p.w), rh = PictureCache::rasterSize(p.h);
+    const PictureCache::Picture picture = pictures_.get(node.picture, rw, rh);
     SDL_Texture* texture = picture.texture;
     if (!texture) return;
     SDL_SetTextureColorMod(texture, channel(node.color.r), channel(node.color.g), channel(node.color.b));
@@ -140,6 +140,16 @@ void NodeRenderer::drawPicture(const Node& node, const Placement& placement, boo
     // An opaque picture drawn at full opacity is copied, not blended (much cheaper for the
     // software renderer's full-screen backgrounds).
     SDL_SetTextureBlendMode(texture, picture.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    if (p.angle == 0.0f && p.flip == SDL_FLIP_NONE && tw == rw && th == rh) {
+        // Unscaled on whole pixels: crisp, and the software renderer's fastest path.
+        const SDL_Rect dst{static_cast<int>(std::lround(p.cx - static_cast<float>(rw) / 2.0f)),
+                           static_cast<int>(std::lround(p.cy - static_cast<float>(rh) / 2.0f)), rw, rh};
+        SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+        ++drawn_;
+        return;
+    }
     const SDL_FRect dst{p.cx - p.w / 2.0f, p.cy - p.h / 2.0f, p.w, p.h};
     if (p.angle == 0.0f && p.flip == SDL_FLIP_NONE)
         SDL_RenderCopyF(renderer_, texture, nullptr, &dst);

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -42,11 +43,8 @@ PictureCache::PictureCache(SDL_Renderer* renderer, std::string spritesDir, Log& 
 PictureCache::~PictureCache() { clear(); }
 
 int PictureCache::rasterSize(float pixels) {
-    int n = static_cast<int>(std::ceil(pixels - 0.01f));
-    if (n < 1) return 1;
-    if (n <= 64) return n;
-    if (n <= 512) return (n + 3) / 4 * 4;
-    return (n + 15) / 16 * 16;
+    const long n = std::lround(pixels);
+    return n < 1 ? 1 : static_cast<int>(std::min(n, 8192L));
 }
 
 PictureCache::Source& PictureCache::source(const std::string& id) {

@@ -28,8 +28,7 @@ public:
     Picture get(const std::string& id, int width, int height);
     void clear();                      // after a resize: everything is rasterized anew
 
-    // Raster sizes are rounded up in small steps above 64 pixels, so a scale tween does not
-    // rasterize a new texture every frame; the renderer scales the few pixels of difference.
+    // The whole pixel size a picture drawn `pixels` wide is rasterized at.
     static int rasterSize(float pixels);
     static constexpr size_t BYTE_BUDGET = 96u * 1024u * 1024u;
 
