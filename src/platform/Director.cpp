@@ -61,9 +61,9 @@ void Director::tick(float dt) {
             gestureOnOverlay_ = InputDispatcher::hitTest(overlay_, layout) != nullptr;
             // A new press ends whatever gesture the other tree still had.
             if (gestureOnOverlay_) {
-                input_.reset();
+                if (screen_) input_.cancel(screen_->root(), viewport_, e.pixel);
             } else {
-                overlayInput_.reset();
+                overlayInput_.cancel(overlay_, viewport_, e.pixel);
             }
         }
         if (gestureOnOverlay_) {
