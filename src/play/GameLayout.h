@@ -24,8 +24,11 @@ constexpr float TRAY_SPACING = 104.0f;
 constexpr float SLOT_SIZE = 100.0f;
 constexpr float SLOT_CELL = 28.0f;
 constexpr float PICK_ABOVE = 100.0f;        // the dragged panel shows this far above the slot
-constexpr Vec2 PICK_TRIGGER_BOX{20.0f, 20.0f};
-constexpr Vec2 CELL_COLLIDER_BOX{44.0f, 44.0f};
+// Both boxes are scaled with the cells (PANEL_SIZE / BASE_PANEL_SIZE). Half the trigger plus
+// half a collider stays below half the cell spacing, so the trigger is over one cell at a
+// time: a drag that crosses from one cell to the next never has both under it.
+constexpr Vec2 PICK_TRIGGER_BOX{12.0f, 12.0f};
+constexpr Vec2 CELL_COLLIDER_BOX{36.0f, 36.0f};
 constexpr Vec2 COVER_SIZE{1600.0f, 2600.0f}; // larger than any window's spare space
 
 constexpr float TUTO_PLATE_Y = 370.0f;

@@ -132,25 +132,38 @@ TEST(PlayPlacement, TapsTurnOnlyInTurningLevels) {
 }
 
 TEST(PlayPlacement, TriggerLeavingTheLastEnteredCellForgetsIt) {
+    // The layout keeps the trigger over one cell at a time; the hand-over rule itself is
+    // checked on the overlap callbacks.
     PlayDriver d;
     GameMgr& m = d.open(CAT, STAGE);
+    Node& a = *m.stagePanelMgrList[8]->colObj;
+    Node& b = *m.stagePanelMgrList[9]->colObj;
+    m.onPickEnter(a);
+    m.onPickEnter(b);
+    EXPECT_EQ(m.haitiIndex, 9);
+    m.onPickExit(b);  // still over A, but A is forgotten
+    EXPECT_EQ(m.haitiIndex, -1);
+    m.onPickEnter(a);
+    m.onPickEnter(b);
+    m.onPickExit(a);  // leaving A keeps B
+    EXPECT_EQ(m.haitiIndex, 9);
+    m.onPickExit(b);
+}
+
+TEST(PlayPlacement, DraggedPanelIsOverOneCellAtATime) {
+    PlayDriver d;
+    GameMgr& m = d.open(3, 0);
     const Vec2 up{0, layout::PICK_ABOVE};
-    const Vec2 a = d.cellWorld(8) - up;  // cell 8, and cell 9 to its right
-    const Vec2 right{1, 0};
+    const Vec2 a = d.cellWorld(6) - up;  // 5 x 5: cell 6, then 7 to its right, 12 below-right
     d.game->press(d.slotWorld(0));
+    for (int step = 0; step <= 62; ++step) {
+        d.game->drag(a + Vec2{static_cast<float>(step), -static_cast<float>(step)});
+        EXPECT_TRUE(m.haitiIndex == 6 || m.haitiIndex == 12 || m.haitiIndex == -1) << step;
+    }
+    EXPECT_EQ(m.haitiIndex, 12);
     d.game->drag(a);
-    EXPECT_EQ(m.haitiIndex, 8);
-    d.game->drag(a + right * 31);  // over both; 9 entered last
-    EXPECT_EQ(m.haitiIndex, 9);
-    d.game->drag(a + right * 18);  // leaves 9, still over 8
-    EXPECT_EQ(m.haitiIndex, -1);
-    d.game->drag(a + right * 31);
-    EXPECT_EQ(m.haitiIndex, 9);
-    d.game->drag(a + right * 45);  // leaves 8, still over 9
-    EXPECT_EQ(m.haitiIndex, 9);
-    d.game->release(a + right * 45);
-    d.game->runFor(PlayDriver::PLACEMENT);
-    EXPECT_EQ(m.haitiIndex, -1);
+    EXPECT_EQ(m.haitiIndex, 6);
+    d.game->release(a + Vec2{0, 400});
 }
 
 TEST(PlayPlacement, TrayInputInTheFrameBeforeTheCoverIsIgnored) {

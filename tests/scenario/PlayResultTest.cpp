@@ -6,8 +6,7 @@ namespace tangrelle::testing {
 namespace {
 
 void clearStage(PlayDriver& d) {
-    GameMgr& m = d.mgr();
-    for (int p = m.useHintCount; p < m.pieceCount(); ++p) d.placePiece(p);
+    d.placeRemaining();
     d.game->runFor(PlayDriver::RESULT);
 }
 
