@@ -64,30 +64,22 @@ bool findJapaneseFont(FontFile& out, std::string& error) {
 }
 
 FontCache::~FontCache() {
-    for (auto& [size, font] : fonts_)
-        if (font) TTF_CloseFont(font);
+    if (font_) TTF_CloseFont(font_);
 }
 
 TTF_Font* FontCache::at(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 1000);
-    auto it = fonts_.find(pixelSize);
-    if (it != fonts_.end()) {
-        order_.remove(pixelSize);
-        order_.push_front(pixelSize);
-        return it->second;
+    if (!font_) {
+        font_ = TTF_OpenFontIndex(file_.path.c_str(), pixelSize, file_.index);
+        if (!font_) return nullptr;
+        TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
+        size_ = pixelSize;
     }
-    TTF_Font* font = TTF_OpenFontIndex(file_.path.c_str(), pixelSize, file_.index);
-    if (!font) return nullptr;
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    if (fonts_.size() >= CAPACITY) {
-        const int oldest = order_.back();
-        order_.pop_back();
-        TTF_CloseFont(fonts_[oldest]);
-        fonts_.erase(oldest);
+    if (size_ != pixelSize) {
+        if (TTF_SetFontSize(font_, pixelSize) != 0) return nullptr;
+        size_ = pixelSize;
     }
-    fonts_[pixelSize] = font;
-    order_.push_front(pixelSize);
-    return font;
+    return font_;
 }
 
 }  // namespace tangrelle::sdl

@@ -2,9 +2,7 @@
 
 #include <SDL_ttf.h>
 
-#include <list>
 #include <string>
-#include <unordered_map>
 
 namespace tangrelle::sdl {
 
@@ -18,7 +16,7 @@ struct FontFile {
 // drawn for. false with a message when there is none.
 bool findJapaneseFont(FontFile& out, std::string& error);
 
-// TTF fonts of one file opened at whole pixel sizes, the least recently used closed first.
+// The game's one font, opened once and set to the whole pixel size each text needs.
 class FontCache {
 public:
     explicit FontCache(FontFile file) : file_(std::move(file)) {}
@@ -28,12 +26,11 @@ public:
 
     TTF_Font* at(int pixelSize);   // nullptr when the file cannot be opened
     const FontFile& file() const { return file_; }
-    static constexpr size_t CAPACITY = 12;
 
 private:
     FontFile file_;
-    std::list<int> order_;   // most recent first
-    std::unordered_map<int, TTF_Font*> fonts_;
+    TTF_Font* font_ = nullptr;
+    int size_ = 0;
 };
 
 }  // namespace tangrelle::sdl

@@ -13,13 +13,9 @@ Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-// The pixel size fonts are opened at: exact for small text, even sizes above, so a scale
-// tween on a label opens only a few sizes.
 int fontPixelSize(float pixels) {
-    int n = static_cast<int>(std::lround(pixels));
-    if (n < 1) return 0;
-    if (n > 24) n = (n + 1) / 2 * 2;
-    return n;
+    const long n = std::lround(pixels);
+    return n < 1 ? 0 : static_cast<int>(std::min(n, 1000L));
 }
 
 SDL_Rect boxOf(float cx, float cy, float w, float h) {
@@ -171,9 +167,9 @@ void NodeRenderer::drawText(const Node& node, const Placement& p) {
                          uint32_t{channel(text.color.b * node.color.b)};
     const TextCache::Rendered r = texts_.get(text.value, px, rgb, text.align);
     if (!r.texture) return;
-    const float k = exact / static_cast<float>(px);
-    const float w = static_cast<float>(r.width) * k;
-    const float h = static_cast<float>(r.height) * k;
+    // Drawn unscaled at the font's whole pixel size, on whole pixels: crisp glyphs.
+    const float w = static_cast<float>(r.width);
+    const float h = static_cast<float>(r.height);
     float left = p.cx - w / 2.0f;
     if (text.align == TextAlign::Left) left = p.cx;
     if (text.align == TextAlign::Right) left = p.cx - w;
