@@ -173,8 +173,13 @@ TEST_F(DirectorFixture, OverlayTakesThePressFirstAndKeepsTheGesture) {
         overlayEvents.push_back(e.phase == PointerPhase::Press ? "press" : "other");
         return true;
     };
+    cover->active = false;
+    game.press({0, 0});  // a gesture on the screen whose release never comes
+    cover->active = true;
     trace.clear();
     game.press({0, 0});
+    EXPECT_EQ(trace.front(), "A pointer");  // the screen's open gesture was cancelled
+    trace.clear();
     game.drag({0, 300});
     game.release({0, 300});
     EXPECT_EQ(overlayEvents, (std::vector<std::string>{"press", "other", "other"}));
