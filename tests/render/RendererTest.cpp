@@ -208,6 +208,37 @@ TEST_F(Renderer, MouseInputReachesTheNodeUnderThePointer) {
     EXPECT_EQ(seen[2].first, PointerPhase::Release);
 }
 
+// Touch: positions are fractions of the window; only the first finger is followed.
+TEST_F(Renderer, TouchFollowsTheFirstFingerOnly) {
+    RenderRig rig(320, 568, assets);
+    ASSERT_TRUE(rig.ok) << rig.error;
+    std::vector<std::pair<PointerPhase, Vec2>> seen;
+    rig.startFixture([&](Node& root) {
+        root.onPointer = [&](Node&, const PointerEvent& e) {
+            seen.emplace_back(e.phase, e.layout);
+            return true;
+        };
+        root.size = {4000, 4000};
+    });
+    rig.show(1);
+    // (0.75, 0.25) of the window is layout (160, 284).
+    rig.frontEnd->simulateFinger(PointerPhase::Press, 1, 0.75f, 0.25f);
+    rig.frontEnd->simulateFinger(PointerPhase::Press, 2, 0.10f, 0.90f);   // second finger
+    rig.frontEnd->simulateFinger(PointerPhase::Drag, 2, 0.20f, 0.90f);
+    rig.frontEnd->simulateFinger(PointerPhase::Drag, 1, 0.50f, 0.50f);
+    rig.frontEnd->simulateFinger(PointerPhase::Release, 2, 0.20f, 0.90f);
+    rig.frontEnd->simulateFinger(PointerPhase::Release, 1, 0.50f, 0.50f);
+    rig.show(1);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].first, PointerPhase::Press);
+    EXPECT_NEAR(seen[0].second.x, 160, 1.5f);
+    EXPECT_NEAR(seen[0].second.y, 284, 1.5f);
+    EXPECT_EQ(seen[1].first, PointerPhase::Drag);
+    EXPECT_NEAR(seen[1].second.x, 0, 1.5f);
+    EXPECT_NEAR(seen[1].second.y, 0, 1.5f);
+    EXPECT_EQ(seen[2].first, PointerPhase::Release);
+}
+
 // The screenshot key's path: a key that went down is seen in that frame's update only, and
 // a capture taken in the middle of the frame saves what the screen shows.
 TEST_F(Renderer, KeyDownLastsOneFrameAndCaptureSavesThePicture) {

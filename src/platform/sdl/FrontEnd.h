@@ -94,6 +94,8 @@ public:
     // Queues a left-button mouse event at a window position (points, y down) as the system
     // would; it is handled by the next frame like real input.
     void simulateMouse(PointerPhase phase, float windowX, float windowY);
+    // Queues a touch event of finger `finger` at a normalized window position (0..1, y down).
+    void simulateFinger(PointerPhase phase, int64_t finger, float x, float y);
     // Queues a key press (A, Z, Escape or F11; Other is any other key).
     void simulateKey(Key key);
 

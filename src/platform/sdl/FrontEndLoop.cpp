@@ -163,6 +163,19 @@ void FrontEnd::simulateMouse(PointerPhase phase, float windowX, float windowY) {
     SDL_PushEvent(&e);
 }
 
+void FrontEnd::simulateFinger(PointerPhase phase, int64_t finger, float x, float y) {
+    SDL_Event e{};
+    e.type = phase == PointerPhase::Press  ? SDL_FINGERDOWN
+             : phase == PointerPhase::Drag ? SDL_FINGERMOTION
+                                           : SDL_FINGERUP;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    e.tfinger.pressure = 1.0f;
+    SDL_PushEvent(&e);
+}
+
 void FrontEnd::simulateKey(Key key) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;

@@ -1,0 +1,161 @@
+// Screenshots of the play screen through the real SDL renderer (dummy video driver). The
+// PNGs land in the build tree (screenshots/play-*.png) for a person to look at.
+#include <set>
+
+#include "RenderRig.h"
+#include "catalogue/Const.h"
+#include "catalogue/MondaiConst.h"
+#include "play/BoardRules.h"
+#include "play/GameLayout.h"
+#include "play/GameMgr.h"
+#include "play/StageArg.h"
+#include "storage/Progress.h"
+
+namespace tangrelle::rendertest {
+namespace {
+
+class PlayShots : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!rig.ok) GTEST_SKIP() << "no renderer: " << rig.error;
+        rig.director.registerScene("GameScene", [](Services& s, const Viewport& v) {
+            return std::make_unique<GameMgr>(s, v);
+        });
+        initialiseProgress(rig.store);
+    }
+
+    GameMgr& open(int cat, int stage) {
+        chooseStage(rig.store, cat, stage);
+        rig.director.start("GameScene");
+        run(2.2f);
+        return mgr();
+    }
+    GameMgr& mgr() { return dynamic_cast<GameMgr&>(*rig.director.screen()); }
+    void run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) rig.frontEnd->frame(1.0f / 60.0f);
+    }
+    void pointer(PointerPhase phase, Vec2 layout) {
+        rig.director.queuePointer(phase, rig.director.viewport().toPixel(layout));
+        rig.frontEnd->frame(1.0f / 60.0f);
+    }
+    void tapNode(const Node& n) {
+        pointer(PointerPhase::Press, n.worldPosition());
+        pointer(PointerPhase::Release, n.worldPosition());
+    }
+    // Drags piece p from its slot onto its solution cells.
+    void place(int piece) {
+        GameMgr& m = mgr();
+        const auto& h = m.hintIndexArray;
+        const int slot = static_cast<int>(std::find(h.begin(), h.end(), piece) - h.begin());
+        const int want = m.hintCorrectArray[static_cast<size_t>(piece)];
+        for (int i = 0; i < 4 && m.selPanelArray[static_cast<size_t>(slot)] != want; ++i)
+            tapNode(*m.selPanelMgrs[static_cast<size_t>(slot)]->btnImg);
+        std::set<int> cells;
+        for (int i = 0; i < m.width * m.height; ++i)
+            if (m.hintPanelArray[static_cast<size_t>(i)] == piece) cells.insert(i);
+        int origin = -1;
+        for (int o = 0; o < m.width * m.height && origin < 0; ++o) {
+            auto c = board::coveredCells(m.width, m.height, want, o);
+            if (std::set<int>(c.begin(), c.end()) == cells) origin = o;
+        }
+        const Vec2 from = m.selPanelMgrs[static_cast<size_t>(slot)]->btnImg->worldPosition();
+        const Vec2 to = m.stagePanelMgrList[static_cast<size_t>(origin)]->root->worldPosition() -
+                        Vec2{0, layout::PICK_ABOVE};
+        pointer(PointerPhase::Press, from);
+        for (int i = 1; i <= 4; ++i) pointer(PointerPhase::Drag, from + (to - from) * (static_cast<float>(i) / 4));
+        pointer(PointerPhase::Release, to);
+        run(0.5f);
+    }
+    sdl::RgbaImage shoot(const std::string& name) {
+        sdl::RgbaImage image = rig.show(1);
+        const std::string dir = std::string(TANGRELLE_BINARY_DIR) + "/screenshots";
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(rig.frontEnd->savePng(dir + "/play-" + name + ".png"));
+        return image;
+    }
+    // The picture at a layout point stands out from the pastel background.
+    void expectDrawn(const sdl::RgbaImage& image, Vec2 at, const char* what) {
+        const uint32_t bg = rig.at(image, {-300, -540});
+        EXPECT_GT(colourDistance(rig.at(image, at), bg), 20) << what << " " << hex(rig.at(image, at));
+    }
+
+    RenderRig rig;
+};
+
+TEST_F(PlayShots, StageAtItsStart) {
+    GameMgr& m = open(0, 1);
+    const auto img = shoot("start");
+    expectDrawn(img, m.undoBtn->btnImg->worldPosition(), "undo button");
+    expectDrawn(img, m.headerObj->find("bar")->worldPosition() + Vec2{0, 40}, "header bar");
+    // A tray slot shows its panel's coloured cells.
+    const Vec2 slot = m.selPanelMgrs[0]->btnImg->worldPosition();
+    bool coloured = false;
+    for (int i = 0; i < 9; ++i)
+        if (m.selPanelMgrs[0]->panelImgs[static_cast<size_t>(i)]->active) {
+            const uint32_t p = rig.at(img, m.selPanelMgrs[0]->panelImgs[static_cast<size_t>(i)]->worldPosition() + Vec2{0, 8});
+            coloured = coloured || colourDistance(p, rig.at(img, slot + Vec2{44, -44})) > 30;
+        }
+    EXPECT_TRUE(coloured);
+}
+
+TEST_F(PlayShots, MidPlayWithCornerMarkers) {
+    GameMgr& m = open(8, 0);  // 8 x 8, the free first hint is placed by the intro
+    run(0.6f);
+    const auto order = [&] {
+        std::vector<int> o;
+        for (int p = m.useHintCount; p < m.pieceCount() && o.size() < 2; ++p) o.push_back(p);
+        return o;
+    }();
+    (void)order;
+    // Place a piece that touches the hint, so two panels and their corners show.
+    for (int p = 1; p < m.pieceCount() && m.historyList.empty(); ++p) place(p);
+    run(0.3f);  // corner markers near the top of their flash
+    const auto img = shoot("midplay");
+    int corners = 0;
+    for (int i = 0; i < 64; ++i)
+        if (m.stageIndexArray[static_cast<size_t>(i)] == Const::PANEL_KBN_CORNER) ++corners;
+    EXPECT_GT(corners, 0);
+    EXPECT_FALSE(m.historyList.empty());
+    for (int i = 0; i < 64; ++i)
+        if (m.stageIndexArray[static_cast<size_t>(i)] == Const::PANEL_KBN_PANEL) {
+            expectDrawn(img, m.stagePanelMgrList[static_cast<size_t>(i)]->root->worldPosition() + Vec2{0, 20}, "panel cell");
+            break;
+        }
+}
+
+TEST_F(PlayShots, SettingsLayer) {
+    GameMgr& m = open(0, 1);
+    tapNode(*m.settingBtn->btnImg);
+    run(0.3f);
+    const auto img = shoot("settings");
+    expectDrawn(img, m.setCloseBtn->btnImg->worldPosition(), "close button");
+    expectDrawn(img, m.setBgmSwitchImg->worldPosition(), "music knob");
+}
+
+TEST_F(PlayShots, VideoOffer) {
+    rig.store.setInt(Const::DATA_HINT_COUNT, 0);
+    GameMgr& m = open(0, 1);
+    tapNode(*m.hintBtn->btnImg);
+    run(0.7f);
+    const auto img = shoot("offer");
+    expectDrawn(img, m.movieYesBtn->btnImg->worldPosition(), "yes button");
+    expectDrawn(img, m.movieNoBtn->btnImg->worldPosition(), "no button");
+}
+
+TEST_F(PlayShots, ResultWithBonusBadgeAndShareButton) {
+    rig.store.setInt(Const::DATA_CLEAR_COUNT, 9);
+    GameMgr& m = open(0, 4);  // a bonus stage, and the 10th clear
+    std::vector<int> order;
+    for (int p = 0; p < m.pieceCount(); ++p) order.push_back(p);
+    // The listed order of this stage is corner-connected.
+    for (int p : order) place(p);
+    run(4.5f);
+    ASSERT_TRUE(m.rTweetBtnImg->active);
+    const auto img = shoot("result");
+    expectDrawn(img, m.rNextBtn->btnImg->worldPosition() + Vec2{-150, 0}, "next button");
+    expectDrawn(img, m.rTweetBtnImg->worldPosition() + Vec2{200, 0}, "share button");
+    expectDrawn(img, m.rBonusHintImg->worldPosition() + Vec2{-140, 0}, "bonus badge");
+}
+
+}  // namespace
+}  // namespace tangrelle::rendertest
