@@ -1,0 +1,159 @@
+// A whole session of the real game binary: pointer events go through SDL's event queue,
+// the progress through the SQLite store on disk, across two starts of the program.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "catalogue/Const.h"
+#include "platform/store/SqliteStore.h"
+#include "platform/testing/TestServices.h"
+#include "storage/Progress.h"
+
+namespace tangrelle {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string tempDir(const std::string& stem) {
+    std::string pattern = (fs::temp_directory_path() / (stem + "-XXXXXX")).string();
+    char* made = mkdtemp(pattern.data());
+    return made ? std::string(made) : std::string();
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Runs a shell command line and returns its exit code (-1 when it did not exit normally).
+int run(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class Session : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = tempDir("tangrelle-session");
+        ASSERT_FALSE(dir.empty());
+        data = dir + "/data";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!HasFailure()) fs::remove_all(dir, ec);
+    }
+
+    // Plays `script` in the game binary `binary` on the shared data folder.
+    int play(const std::string& name, const std::string& script,
+             const std::string& binary = TANGRELLE_BINARY_DIR "/tangrelle") {
+        const std::string file = dir + "/" + name + ".txt";
+        std::ofstream(file) << script;
+        return run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + binary + "' --data-dir '" + data +
+                   "' --seed 11 --script '" + file + "' > '" + dir + "/" + name + ".log' 2>&1");
+    }
+    std::string log(const std::string& name) { return readAll(dir + "/" + name + ".log"); }
+
+    std::string dir, data;
+};
+
+// First start on a fresh data folder: the start button leads into the first stage and its
+// tutorial; its result offers stage 2, which is cleared by dragging its solution; then the
+// next stage, and home.
+constexpr const char* FIRST_RUN = R"(
+wait 0.6
+expect-scene TitleScene
+tap-node CATEGORY
+wait 0.5
+expect-scene GameScene
+wait 2.5
+# the tutorial: drop, two texts, drop, tap to turn and drop, two texts
+place 0
+wait 0.4
+tap-node TUTO_NEXT
+wait 0.3
+tap-node TUTO_NEXT
+wait 0.5
+place 1
+wait 0.4
+place 2
+wait 3
+tap-node TUTO_NEXT
+wait 0.3
+tap-node TUTO_NEXT
+wait-node RES_NEXT 10
+wait 2
+tap-node RES_NEXT
+wait 5
+# stage 2 of level 1
+place-all
+wait-node RES_NEXT 10
+wait 2
+tap-node RES_NEXT
+wait 5
+tap-node HOME
+wait 1.5
+expect-scene TitleScene
+quit
+)";
+
+// Second start: the title opens the level list now that the tutorial is done, and the
+// stage grid of level 1.
+constexpr const char* SECOND_RUN = R"(
+wait 0.6
+expect-scene TitleScene
+tap-node CATEGORY
+wait 0.8
+tap-node level0
+wait 0.8
+shot {DIR}/grid.png
+quit
+)";
+
+TEST_F(Session, ProgressSurvivesARestart) {
+    ASSERT_EQ(play("first", FIRST_RUN), 0) << log("first");
+
+    std::string second = SECOND_RUN;
+    second.replace(second.find("{DIR}"), 5, dir);
+    ASSERT_EQ(play("second", second), 0) << log("second");
+    EXPECT_TRUE(fs::exists(dir + "/grid.png"));
+
+    testing::CaptureLog storeLog;
+    std::string error;
+    auto store = SqliteStore::open(data, storeLog, error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->getString(scoreKey(0), ""), "1,1,0,0,0,0,0,0,0,0");
+    EXPECT_EQ(store->getInt(latestKey(0), -9), 2);
+    EXPECT_EQ(store->getInt(Const::DATA_INIT, 0), 2);
+    EXPECT_EQ(store->getInt(Const::DATA_CLEAR_COUNT, -1), 2);   // counted by the second title
+    EXPECT_EQ(store->getInt(Const::DATA_GETAD, -1), 0);         // the return home was consumed
+    EXPECT_EQ(store->getString(scoreKey(1), ""), "0,0,0,0,0,0,0,0,0,0");
+    // The share picture was copied once, from the data made at build time.
+    EXPECT_EQ(store->getInt(Const::DATA_MOVE_PNG, 0), 1);
+    const std::string icon = readAll(data + "/icon.png");
+    EXPECT_FALSE(icon.empty());
+    EXPECT_EQ(icon, readAll(TANGRELLE_BINARY_DIR "/assets-overlay/icon.png"));
+    // The first run asked for the banner; the return home did not ask again.
+    const std::string first = log("first");
+    size_t banners = 0;
+    for (size_t at = first.find("banner requested"); at != std::string::npos;
+         at = first.find("banner requested", at + 1))
+        ++banners;
+    EXPECT_EQ(banners, 1u) << first;
+}
+
+TEST_F(Session, ABadScriptIsRefusedWithItsLine) {
+    EXPECT_EQ(play("bad", "wait 0.1\nfly 1 2\n"), 2);
+    EXPECT_NE(log("bad").find("bad.txt:2"), std::string::npos) << log("bad");
+    // A script whose expectation fails ends the game with a failure.
+    EXPECT_EQ(play("wrong", "wait 0.2\nexpect-scene GameScene\n"), 1);
+    EXPECT_NE(log("wrong").find("the screen is TitleScene"), std::string::npos) << log("wrong");
+}
+
+}  // namespace
+}  // namespace tangrelle
