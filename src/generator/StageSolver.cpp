@@ -163,6 +163,7 @@ private:
     void record() {
         if (!connected()) return;
         ++result_.solutions;
+        if (options_.maxSolutions > 0 && result_.solutions >= options_.maxSolutions) aborted_ = true;
         if (static_cast<int>(result_.grids.size()) < options_.keepSolutions) {
             std::vector<int> grid(static_cast<std::size_t>(n_), StageInfo::EMPTY);
             for (int i = 0; i < n_; ++i)

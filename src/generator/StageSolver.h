@@ -13,6 +13,7 @@ struct SolveOptions {
     long long nodeLimit = 0;      // search nodes before giving up; 0 = no limit
     bool hintFirst = false;       // piece 0 stands at its listed cells before play starts
     int keepSolutions = 0;        // how many solution grids to keep for printing
+    long long maxSolutions = 0;   // stop after this many solutions; 0 = count them all
 };
 
 struct SolveResult {
