@@ -43,6 +43,8 @@ bool FrontEnd::initFolders(std::string& error) {
     if (char* base = SDL_GetBasePath()) {
         m.exeDir = withoutTrailingSlash(base);
         SDL_free(base);
+    } else if (const auto slash = m.config.programPath.rfind('/'); slash != std::string::npos) {
+        m.exeDir = m.config.programPath.substr(0, slash);
     }
     m.assetsDir = findAssetsDir(m.config.assetsDir, m.exeDir, error);
     if (m.assetsDir.empty()) return false;

@@ -16,7 +16,7 @@ struct FrontEndConfig {
     std::string assetsDir;                 // empty: looked up (see AssetPaths.h)
     std::string dataDir;                   // empty: the per-user folder of SDL_GetPrefPath
     std::optional<bool> japanese;          // --lang; unset: the system locale decides
-    std::string programPath;               // argv[0], for the <exe>/../share lookup
+    std::string programPath;               // argv[0]: the exe folder when SDL cannot tell
     int windowWidth = 480;                 // in window points
     int windowHeight = 852;
     bool debug = false;                    // extra diagnostics in the log
