@@ -291,8 +291,11 @@ void StageGenerator::makeRoot(const Board& array, int oneUse, const UseList& use
     std::copy(offered.begin(), offered.end(), list);
     if (oneUse < oneCountRan) list[count++] = 0;
     for (int k = 0; k < 100; ++k) {
+        // Move entry p to the front; a plain loop beats a library move on lists this short.
         const int p = random_->range(count);
-        std::rotate(list, list + p, list + p + 1);  // move entry p to the front
+        const int moved = list[p];
+        for (int j = p; j > 0; --j) list[j] = list[j - 1];
+        list[0] = moved;
     }
 
     for (int k = 0; k < count; ++k) {
