@@ -22,6 +22,7 @@ using namespace layout;
 
 constexpr Color INK{0.30f, 0.27f, 0.38f, 1.0f};
 constexpr Color WHITE{1, 1, 1, 1};
+constexpr Color FREE_CELL{0.80f, 0.75f, 0.93f, 1.0f};
 
 Node* image(Node& parent, const std::string& name, const std::string& picture, Vec2 pos,
             Vec2 size) {
@@ -59,7 +60,8 @@ std::unique_ptr<BtnMgr> button(GameMgr& mgr, Node& parent, const std::string& na
 // One board cell; copied 64 times by the opening.
 void buildCellTemplate(Node& cell, float base) {
     cell.size = {base, base};
-    image(cell, "free", "cell/free", {0, 0}, {base, base});
+    // Free cells are tinted so that the white corner marker stands out on them.
+    image(cell, "free", "cell/free", {0, 0}, {base, base})->color = FREE_CELL;
     image(cell, "lineU", "cell/line_h", {0, base / 2}, {base + 4, 4});
     image(cell, "lineD", "cell/line_h", {0, -base / 2}, {base + 4, 4});
     image(cell, "lineL", "cell/line_v", {-base / 2, 0}, {4, base + 4});
@@ -68,9 +70,10 @@ void buildCellTemplate(Node& cell, float base) {
     col->size = {CELL_COLLIDER_BOX.x, CELL_COLLIDER_BOX.y};
     Node* body = image(cell, "base", "panel/base/0", {0, 0}, {base, base});
     image(*body, "flash", "cell/tint", {0, 0}, {base, base});
-    image(*body, "eyeL", "panel/eye_open/0", {-base * 0.2f, base * 0.1f}, {base * 0.3f, base * 0.3f});
-    image(*body, "eyeR", "panel/eye_open/0", {base * 0.2f, base * 0.1f}, {base * 0.3f, base * 0.3f});
-    image(*body, "mouth", "panel/mouth/0", {0, -base * 0.2f}, {base * 0.36f, base * 0.36f});
+    image(*body, "eyeL", "panel/eye_open/0", {-base * 0.18f, base * 0.05f}, {base * 0.28f, base * 0.28f})
+        ->scale = {-1, 1};
+    image(*body, "eyeR", "panel/eye_open/0", {base * 0.18f, base * 0.05f}, {base * 0.28f, base * 0.28f});
+    image(*body, "mouth", "panel/mouth/0", {0, -base * 0.20f}, {base * 0.40f, base * 0.40f});
     image(cell, "corner", "cell/corner", {0, 0}, {base, base})->active = false;
 }
 
@@ -196,8 +199,8 @@ void buildTutorial(GameMgr& mgr, Node& root) {
     }
     mgr.tDescriptionImg = image(t, "description", "tuto/window", {0, TUTO_PLATE_Y}, TUTO_PLATE_SIZE);
     mgr.tDescriptionText = mgr.tDescriptionImg->addChild("lines");
-    text(*mgr.tDescriptionText, "line0", {0, 24}, 27, INK);
-    text(*mgr.tDescriptionText, "line1", {0, -24}, 27, INK);
+    text(*mgr.tDescriptionText, "line0", {0, 30}, 27, INK);
+    text(*mgr.tDescriptionText, "line1", {0, -12}, 27, INK);
     mgr.tutoBtn = button(mgr, t, "TUTO_NEXT", "button/tuto_next", TUTO_BTN_POS, TUTO_BTN_SIZE);
     mgr.tutoBtn->gameMgr = mgr.tutoTarget.get();  // its press goes to pushTutoBtn
     Node* label = text(*mgr.tutoBtn->btnImg, "label", {0, 0}, 32, WHITE);
@@ -211,14 +214,14 @@ void buildSettings(GameMgr& mgr, Node& root) {
     s.active = false;
     blocker(s, "dim", Color{0.2f, 0.18f, 0.25f, 0.45f});
     Node* w = image(s, "window", "settings/window", SETTING_WINDOW_POS, SETTING_WINDOW_SIZE);
-    Node* title = text(*w, "title", {0, 200}, 40, INK);
+    Node* title = text(*w, "title", {0, 165}, 40, INK);
     title->text->value = "SETTINGS";
     auto row = [&](const char* name, const char* icon, float y, Node*& knob,
                    std::unique_ptr<BtnMgr>& btn, const char* btnName) {
         image(*w, std::string(name) + "Icon", icon, {-140, y}, {96, 96});
         Node* sw = image(*w, std::string(name) + "Switch", "settings/switch",
-                         {SETTING_SWITCH_X, y}, {120, 64});
-        knob = image(*sw, "knob", "settings/knob", {KNOB_ON_X, 0}, {58, 58});
+                         {SETTING_SWITCH_X, y}, {100, 56});
+        knob = image(*sw, "knob", "settings/knob", {KNOB_ON_X, 0}, {56, 56});
         btn = button(mgr, *w, btnName, "", {SETTING_SWITCH_X, y}, SETTING_SWITCH_HIT);
     };
     row("bgm", "settings/music", SETTING_BGM_Y, mgr.setBgmSwitchImg, mgr.setBgmBtn, "SET_BGM");
@@ -236,49 +239,48 @@ void buildMovieOffer(GameMgr& mgr, Node& root) {
     mgr.movieWindowObj->position = {MOVIE_HIDDEN_X, 0};
     Node* w = image(*mgr.movieWindowObj, "window", "movie/window", {0, MOVIE_WINDOW_Y},
                     MOVIE_WINDOW_SIZE);
-    image(*w, "icon", "movie/icon", {0, 100}, {130, 130});
-    mgr.movieText = text(*w, "text", {0, -5}, 27, INK);
-    mgr.movieYesBtn = button(mgr, *w, "MOVIE_YES", "button/yes", {-120, -135}, MOVIE_BTN_SIZE);
-    mgr.movieNoBtn = button(mgr, *w, "MOVIE_NO", "button/no", {120, -135}, MOVIE_BTN_SIZE);
+    image(*w, "icon", "movie/icon", {0, 85}, {110, 110});
+    mgr.movieText = text(*w, "text", {0, -10}, 27, INK);
+    mgr.movieYesBtn = button(mgr, *w, "MOVIE_YES", "button/yes", {-125, -115}, MOVIE_BTN_SIZE);
+    mgr.movieNoBtn = button(mgr, *w, "MOVIE_NO", "button/no", {125, -115}, MOVIE_BTN_SIZE);
 }
 
 void buildResult(GameMgr& mgr, Node& root) {
     mgr.resultObj = root.addChild("result");
     Node& r = *mgr.resultObj;
     r.active = false;
-    blocker(r, "backdrop", Color{1.0f, 0.98f, 0.94f, 0.55f});
+    blocker(r, "backdrop", Color{1.0f, 0.97f, 0.93f, 0.86f});
     mgr.rRotaBgImg = image(r, "rotaBg", "result/rota_bg", {0, RESULT_SUN_Y}, {760, 760});
-    mgr.rOabImg = image(r, "oab", "result/oab", {0, RESULT_SUN_Y}, {240, 240});
+    mgr.rOabImg = image(r, "oab", "result/oab", {0, RESULT_SUN_Y}, {300, 260});
     Node* logos = r.addChild("logos");
     logos->position = {0, RESULT_LOGO_Y};
     for (int i = 0; i < 5; ++i)
         mgr.rLogoObjs.push_back(image(*logos, "logo" + std::to_string(i),
                                       "result/logo/" + std::to_string(i),
                                       {-220.0f + 110.0f * static_cast<float>(i), 200}, {108, 108}));
-    mgr.rBonusHintImg = image(r, "bonus", "result/bonus_hint", {0, 95}, {330, 90});
-    text(*mgr.rBonusHintImg, "label", {24, 0}, 32, WHITE);
-    mgr.rCompleteObj = image(r, "complete", "result/complete", {0, 5}, {480, 90});
+    mgr.rBonusHintImg = image(r, "bonus", "result/bonus_hint", {225, 160}, {150, 150});
+    mgr.rCompleteObj = image(r, "complete", "result/complete", {0, 20}, {480, 130});
     mgr.rCompleteLevelText = text(*mgr.rCompleteObj, "text", {0, 0}, 36, WHITE);
     mgr.rBtnObj = r.addChild("buttons");
     mgr.rNextBtn = button(mgr, *mgr.rBtnObj, "RES_NEXT", "button/next", RESULT_NEXT_POS,
                           RESULT_NEXT_SIZE);
-    Node* nextLabel = text(*mgr.rNextBtn->btnImg, "label", {-60, 0}, 40, WHITE);
+    Node* nextLabel = text(*mgr.rNextBtn->btnImg, "label", {-50, 14}, 40, WHITE);
     nextLabel->text->value = "NEXT";
-    mgr.rNextStageText = text(*mgr.rNextBtn->btnImg, "stage", {70, 0}, 34, WHITE);
-    mgr.rHomeBtn = button(mgr, *mgr.rBtnObj, "RES_HOME", "button/home", {-110, RESULT_ROW_Y},
+    mgr.rNextStageText = text(*mgr.rNextBtn->btnImg, "stage", {-50, -27}, 26, WHITE);
+    mgr.rHomeBtn = button(mgr, *mgr.rBtnObj, "RES_HOME", "button/home", {-130, RESULT_ROW_Y},
                           {110, 110});
     mgr.rReviewBtn = button(mgr, *mgr.rBtnObj, "RES_REVIEW", "button/review",
-                            {110, RESULT_ROW_Y}, {110, 110});
+                            {100, RESULT_ROW_Y}, {190, 110});
     mgr.rTweetBtn = button(mgr, r, "RES_TWEET", "button/share", RESULT_SHARE_POS, RESULT_SHARE_SIZE);
     mgr.rTweetBtnImg = mgr.rTweetBtn->btnImg;
     mgr.rTweetLabel = mgr.rTweetBtnImg->addChild("labels");
-    text(*mgr.rTweetLabel, "line0", {0, 22}, 30, WHITE, TextAlign::Left);
-    text(*mgr.rTweetLabel, "line1", {0, -26}, 26, WHITE);
+    text(*mgr.rTweetLabel, "line0", {0, 22}, 27, WHITE, TextAlign::Left);
+    text(*mgr.rTweetLabel, "line1", {-55, -27}, 22, WHITE);
     mgr.rTweetNumObj = mgr.rTweetBtnImg->addChild("digits");
     for (int i = 0; i < 3; ++i)
         mgr.rTweetNumImgs[static_cast<size_t>(i)] =
             image(*mgr.rTweetNumObj, "digit" + std::to_string(i), "digit/0",
-                  {-30.0f + 30.0f * static_cast<float>(i), 0}, {32, 44});
+                  {-32.0f + 32.0f * static_cast<float>(i), 0}, {34, 48});
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ class GameMgr;
 namespace layout {
 
 constexpr float HEADER_Y = 505.0f;
-constexpr Vec2 HEADER_BAR_SIZE{620.0f, 100.0f};
+constexpr Vec2 HEADER_BAR_SIZE{620.0f, 88.0f};
 constexpr float BOARD_Y = 160.0f;
 constexpr float BUTTON_Y = -165.0f;
 constexpr float BUTTON_SIZE = 100.0f;
@@ -22,7 +22,7 @@ constexpr int TRAY_COLUMNS = 6;
 constexpr float TRAY_ROW_Y[2] = {-290.0f, -400.0f};
 constexpr float TRAY_SPACING = 104.0f;
 constexpr float SLOT_SIZE = 100.0f;
-constexpr float SLOT_CELL = 28.0f;
+constexpr float SLOT_CELL = 30.0f;
 constexpr float PICK_ABOVE = 100.0f;        // the dragged panel shows this far above the slot
 // Both boxes are scaled with the cells (PANEL_SIZE / BASE_PANEL_SIZE). Half the trigger plus
 // half a collider stays below half the cell spacing, so the trigger is over one cell at a
@@ -32,31 +32,31 @@ constexpr Vec2 CELL_COLLIDER_BOX{36.0f, 36.0f};
 constexpr Vec2 COVER_SIZE{1600.0f, 2600.0f}; // larger than any window's spare space
 
 constexpr float TUTO_PLATE_Y = 370.0f;
-constexpr Vec2 TUTO_PLATE_SIZE{590.0f, 140.0f};
+constexpr Vec2 TUTO_PLATE_SIZE{560.0f, 170.0f};
 constexpr Vec2 TUTO_BTN_POS{0.0f, -35.0f};
 constexpr Vec2 TUTO_BTN_SIZE{200.0f, 90.0f};
 
 constexpr Vec2 SETTING_WINDOW_POS{0.0f, 40.0f};
-constexpr Vec2 SETTING_WINDOW_SIZE{520.0f, 500.0f};
-constexpr float SETTING_BGM_Y = 130.0f;    // rows, relative to the window
-constexpr float SETTING_SE_Y = 10.0f;
+constexpr Vec2 SETTING_WINDOW_SIZE{520.0f, 440.0f};
+constexpr float SETTING_BGM_Y = 80.0f;     // rows, relative to the window
+constexpr float SETTING_SE_Y = -25.0f;
 constexpr float SETTING_SWITCH_X = 90.0f;
 constexpr Vec2 SETTING_SWITCH_HIT{170.0f, 96.0f};
-constexpr float SETTING_CLOSE_Y = -150.0f;
+constexpr float SETTING_CLOSE_Y = -145.0f;
 constexpr float KNOB_ON_X = -19.0f;
 constexpr float KNOB_OFF_X = 19.0f;
 
-constexpr Vec2 MOVIE_WINDOW_SIZE{540.0f, 440.0f};
+constexpr Vec2 MOVIE_WINDOW_SIZE{540.0f, 380.0f};
 constexpr float MOVIE_WINDOW_Y = 60.0f;
 constexpr float MOVIE_HIDDEN_X = -640.0f;
-constexpr Vec2 MOVIE_BTN_SIZE{180.0f, 96.0f};
+constexpr Vec2 MOVIE_BTN_SIZE{220.0f, 92.0f};
 
-constexpr float RESULT_SUN_Y = 260.0f;
+constexpr float RESULT_SUN_Y = 285.0f;
 constexpr float RESULT_LOGO_Y = 450.0f;
 constexpr Vec2 RESULT_NEXT_POS{0.0f, -110.0f};
-constexpr Vec2 RESULT_NEXT_SIZE{360.0f, 110.0f};
+constexpr Vec2 RESULT_NEXT_SIZE{330.0f, 110.0f};
 constexpr float RESULT_ROW_Y = -245.0f;
-constexpr Vec2 RESULT_SHARE_POS{0.0f, -380.0f};
+constexpr Vec2 RESULT_SHARE_POS{0.0f, -385.0f};
 constexpr Vec2 RESULT_SHARE_SIZE{460.0f, 110.0f};
 constexpr Vec2 TWEET_NUM_JP{-80.0f, 18.7f};
 constexpr Vec2 TWEET_NUM_EN{-155.0f, 23.9f};

@@ -106,10 +106,9 @@ void GameMgr::open() {
     {
         Node* l0 = rTweetLabel->find("line0");
         Node* l1 = rTweetLabel->find("line1");
-        l0->position.x = rTweetNumObj->position.x + 52;
+        l0->position.x = rTweetNumObj->position.x + 58;
         l0->text->value = isJapanese ? "問達成！" : "stages cleared!";
         l1->text->value = isJapanese ? "シェアしてヒント+10" : "Share and get 10 hints";
-        rBonusHintImg->find("label")->text->value = isJapanese ? "ヒント +3" : "+3 HINTS";
         settingLayer->findPath("window/title")->text->value = isJapanese ? "設定" : "SETTINGS";
         rNextBtn->btnImg->find("label")->text->value = isJapanese ? "次へ" : "NEXT";
         tutoBtn->btnImg->find("label")->text->value = isJapanese ? "つぎへ" : "NEXT";

@@ -197,3 +197,22 @@ TEST(PressButton, DisabledDoesNothingAndSwapStyleSwapsPictures) {
 
 }  // namespace
 }  // namespace tangrelle
+
+namespace tangrelle {
+namespace {
+
+TEST(StagePanelView, CoveringOrBlockingACornerStopsItsMarker) {
+    const PanelPictures pics = pictures();
+    TweenRunner tweens;
+    for (int kind : {Const::PANEL_KBN_PANEL, Const::PANEL_KBN_HINT, Const::PANEL_KBN_BLOCK}) {
+        Node root;
+        StagePanelMgr v(root, pics, tweens);
+        v.setCorner(true);
+        v.setHaiti(kind, 2);
+        EXPECT_FALSE(v.cornerFlashImg->active) << kind;
+        EXPECT_FALSE(v.cornerFlashSeq->isPlaying()) << kind;
+    }
+}
+
+}  // namespace
+}  // namespace tangrelle

@@ -85,8 +85,8 @@ protected:
 TEST_F(PlayShots, StageAtItsStart) {
     GameMgr& m = open(0, 1);
     const auto img = shoot("start");
-    expectDrawn(img, m.undoBtn->btnImg->worldPosition(), "undo button");
-    expectDrawn(img, m.headerObj->find("bar")->worldPosition() + Vec2{0, 40}, "header bar");
+    expectDrawn(img, m.homeBtn->btnImg->worldPosition() + Vec2{0, 30}, "home button");
+    expectDrawn(img, m.hPanelCountImg->worldPosition() + Vec2{0, 28}, "board size mark");
     // A tray slot shows its panel's coloured cells.
     const Vec2 slot = m.selPanelMgrs[0]->btnImg->worldPosition();
     bool coloured = false;
@@ -154,7 +154,7 @@ TEST_F(PlayShots, ResultWithBonusBadgeAndShareButton) {
     const auto img = shoot("result");
     expectDrawn(img, m.rNextBtn->btnImg->worldPosition() + Vec2{-150, 0}, "next button");
     expectDrawn(img, m.rTweetBtnImg->worldPosition() + Vec2{200, 0}, "share button");
-    expectDrawn(img, m.rBonusHintImg->worldPosition() + Vec2{-140, 0}, "bonus badge");
+    expectDrawn(img, m.rBonusHintImg->worldPosition() + Vec2{0, 50}, "bonus badge");
 }
 
 }  // namespace

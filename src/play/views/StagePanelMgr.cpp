@@ -74,6 +74,9 @@ void StagePanelMgr::setHaiti(int kbn, int panelIndex) {
     } else {
         return;
     }
+    // A corner that gets covered or blocked is no corner any more: its marker must not go on
+    // flashing over the body (the refresh only switches off free and corner cells).
+    setCorner(false);
     stagePanelBaseImg->active = true;
     if (settle_) settle_->kill();
     settle_ = tweens_.play(tween::scaleTo(*stagePanelBaseImg, 1.0f, SETTLE_SECONDS));
@@ -81,6 +84,7 @@ void StagePanelMgr::setHaiti(int kbn, int panelIndex) {
 
 void StagePanelMgr::showStored(int kind, int shapeClass) {
     if (settle_) settle_->kill();
+    setCorner(false);
     colObj->active = false;
     stagePanelBaseImg->active = true;
     stagePanelBaseImg->scale = {1, 1};
