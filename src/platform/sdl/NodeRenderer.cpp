@@ -127,7 +127,12 @@ void NodeRenderer::drawPicture(const Node& node, const Placement& placement, boo
         }
     }
     const int rw = PictureCache::rasterSize(p.w), rh = PictureCache::rasterSize(p.h);
-    const PictureCache::Picture picture = pictures_.get(node.picture, rw, rh);
+    // The plain white square looks the same at any size: a small raster stretched over the
+    // whole box spares rasterizing full-screen covers pixel by pixel.
+    constexpr int FLAT_RASTER = 32;
+    const bool flat = node.picture == "ui/white";
+    const PictureCache::Picture picture = pictures_.get(
+        node.picture, flat ? std::min(rw, FLAT_RASTER) : rw, flat ? std::min(rh, FLAT_RASTER) : rh);
     SDL_Texture* texture = picture.texture;
     if (!texture) return;
     SDL_SetTextureColorMod(texture, channel(node.color.r), channel(node.color.g), channel(node.color.b));
