@@ -64,7 +64,7 @@ void buildMainLayer(TitleMgr& mgr, const TitleTexts& texts) {
     for (const Link& link : links) {
         Node* btn = image(layer, link.name, link.picture,
                           {link.x, LINK_Y}, LINK_SIZE);
-        label(*btn, "label", link.text, {0, LINK_LABEL_Y}, 26);
+        label(*btn, "label", link.text, {0, LINK_LABEL_Y}, 24);
         namedButton(mgr, *btn, link.name);
     }
 

@@ -199,6 +199,8 @@ TEST_F(TitleFixture, LinksOpenTheirPagesInThePlayersLanguage) {
             config::STORE_URL_ANDROID, config::OTHER_APPS_URL,
             japanese ? config::PRIVACY_URL_JA : config::PRIVACY_URL_EN};
         EXPECT_EQ(game.system.opened, expected);
+        EXPECT_EQ(title().findButton("CATEGORY")->btnImg->find("label")->text->value,
+                  japanese ? "スタート" : "START");
         EXPECT_EQ(game.audio.countPlayed("title/click"), japanese ? 6 : 3);
         EXPECT_EQ(title().mode(), TitleMgr::Mode::Main);
     }
