@@ -164,10 +164,9 @@ TEST(StageGenerator, SeededRunsGiveOnlyValidStages) {
             ASSERT_LE(pieces, StageGenerator::MAX_PANELS);
             EXPECT_EQ(log.lines.back(), r.addStr);
             EXPECT_EQ(log.lines[log.lines.size() - 2].rfind("USE ", 0), 0u);
-            if (s.oneCount == 0) {
-                // Only the first panel can be a single cell.
-                EXPECT_EQ(std::count(r.goalUsePanelList.begin() + 1, r.goalUsePanelList.end(), 0), 0);
-            }
+            // The search adds at most oneCount single cells; only the first panel, drawn
+            // from all 81 numbers, may be one beyond that.
+            EXPECT_LE(std::count(r.goalUsePanelList.begin() + 1, r.goalUsePanelList.end(), 0), s.oneCount);
             int obstacles = 0;
             for (int v : r.goalIndexArray) {
                 ASSERT_NE(v, StageGenerator::FREE);
