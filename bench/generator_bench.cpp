@@ -174,15 +174,18 @@ const MakeAutoSettings EIGHT{8, 2, 3, 3};
 void BM_GeneratorRuns(benchmark::State& state, MakeAutoSettings s) {
     StageGenerator generator(s);
     uint64_t seed = 1;
-    long goals = 0;
+    long goals = 0, placements = 0;
     for (auto _ : state) {
         SeededRandom random(seed++);
         const MakeAutoResult r = generator.start(random, nullptr);
         goals += r.isGoal;
+        placements += r.loopCount;
         benchmark::DoNotOptimize(r.addStr.data());
     }
     state.counters["runs/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["results"] = static_cast<double>(goals) / static_cast<double>(state.iterations());
+    // Each placement leads to a search step that makes 101 random draws.
+    state.counters["placements"] = static_cast<double>(placements) / static_cast<double>(state.iterations());
 }
 
 void BM_GeneratorRunsBaseline(benchmark::State& state, MakeAutoSettings s) {
