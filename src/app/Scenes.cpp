@@ -4,6 +4,7 @@
 
 #include "gallery/GalleryScreen.h"
 #include "generator/MakeAutoMgr.h"
+#include "decor/Cam.h"
 #include "play/GameMgr.h"
 #include "title/TitleMgr.h"
 
@@ -15,8 +16,11 @@ void registerScenes(Director& director, const AppOptions& options) {
         return std::make_unique<GalleryScreen>(services, viewport);
     };
 
-    scenes["GameScene"] = [](Services& services, const Viewport& viewport) {
-        return std::make_unique<GameMgr>(services, viewport);
+    const std::string screenshotDir = options.screenshotDir;
+    scenes["GameScene"] = [screenshotDir](Services& services, const Viewport& viewport) {
+        auto game = std::make_unique<GameMgr>(services, viewport);
+        if (!screenshotDir.empty()) game->cam = std::make_unique<Cam>(services, screenshotDir);
+        return game;
     };
 
     TitleOptions titleOptions;

@@ -18,6 +18,19 @@ BackgroundAnimeMgr::BackgroundAnimeMgr(Screen& screen, Node& layer, const Node& 
     }
 }
 
+std::unique_ptr<BackgroundAnimeMgr> BackgroundAnimeMgr::addLayer(Screen& screen, Node& parent) {
+    Node* layer = parent.addChild("decorLayer");
+    Node* templates = layer->addChild("decorTemplates");
+    templates->active = false;
+    Node* image = templates->addChild("decor");
+    image->picture = "decor/0";
+    image->size = PICTURE_SIZE;
+    image->color = Color{1, 1, 1, 0};
+    std::vector<std::string> pictures;
+    for (int i = 0; i < PICTURE_COUNT; ++i) pictures.push_back("decor/" + std::to_string(i));
+    return std::make_unique<BackgroundAnimeMgr>(screen, *layer, *image, std::move(pictures));
+}
+
 BackgroundAnimeMgr::Draw BackgroundAnimeMgr::drawAppearance(Random& random, int pictureCount) {
     Draw d;
     d.panelIndex = random.range(pictureCount);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,18 @@ public:
     BackgroundAnimeMgr(Screen& screen, Node& mainAnimeObj, const Node& mAnimeTemplate,
                        std::vector<std::string> mAnimeSps);
 
+    // The game's own decorations on a new layer appended to `parent` (put it right after the
+    // screen's background so that it draws behind everything else): pictures "decor/0".."5",
+    // invisible until their first appearance.
+    static std::unique_ptr<BackgroundAnimeMgr> addLayer(Screen& screen, Node& parent);
+
     Node* mainAnimeObj;
     std::vector<std::string> mAnimeSps;
     std::vector<Node*> images;   // the six copies
 
     static constexpr int IMAGE_COUNT = 6;
+    static constexpr int PICTURE_COUNT = 6;
+    static constexpr Vec2 PICTURE_SIZE{120, 120};
     static constexpr float FIRST_WAIT_MIN = 2.0f, FIRST_WAIT_MAX = 7.0f;
     static constexpr float SCALE_MIN = 0.7f, SCALE_MAX = 1.0f;
     static constexpr float POSI_X = 320.0f, POSI_Y = 568.0f;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "catalogue/Const.h"
+#include "decor/BackgroundAnimeMgr.h"
 #include "play/GameMgr.h"
 #include "play/TutorialTexts.h"
 
@@ -289,6 +290,7 @@ void buildGameLayout(GameMgr& mgr) {
     Node& root = mgr.root();
     buildPictures(mgr);
     image(root, "background", "bg/pastel", {0, 0}, COVER_SIZE);
+    mgr.backgroundAnimeMgr = BackgroundAnimeMgr::addLayer(mgr, root);
 
     Node* templates = root.addChild("templates");
     templates->active = false;

@@ -7,6 +7,8 @@
 #include "catalogue/Const.h"
 #include "catalogue/MondaiConst.h"
 #include "config/GameConfig.h"
+#include "decor/BackgroundAnimeMgr.h"
+#include "decor/Cam.h"
 #include "platform/InputDispatcher.h"
 #include "play/BoardRules.h"
 #include "play/GameLayout.h"
@@ -376,6 +378,7 @@ void GameMgr::RequestInterstitial() {
 }
 
 void GameMgr::update(float dt) {
+    if (cam) cam->update();
     retiredInterstitials.clear();
     if (rAnimeStatus == 1) {
         rRotaBgImg->rotation = std::fmod(rRotaBgImg->rotation + 360.0f * dt / 6.0f, 360.0f);

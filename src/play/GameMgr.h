@@ -18,6 +18,9 @@
 
 namespace tangrelle {
 
+class BackgroundAnimeMgr;
+class Cam;
+
 // The play screen's controller: owns the state of the stage being played and the views
 // on the screen. Split by concern over GameMgr*.cpp; the nodes are built by GameLayout.
 class GameMgr : public Screen, public ButtonTarget {
@@ -76,6 +79,8 @@ public:
     Node* headerObj = nullptr;
     PanelPictures pictures;
     std::unique_ptr<SoundMgr> soundMgr;
+    std::unique_ptr<BackgroundAnimeMgr> backgroundAnimeMgr;   // drifting decorations
+    std::unique_ptr<Cam> cam;   // the author's screenshot key, given with --screenshot-dir
     Node* fadeImg = nullptr;
     Node* hCategoryText = nullptr;
     Node* hStageNoText = nullptr;

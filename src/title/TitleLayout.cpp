@@ -179,11 +179,9 @@ void buildTitleLayout(TitleMgr& mgr) {
     mgr.hintOffBadge = "result/bonus_hint";   // "+3" still to win here
 
     image(root, "background", "bg/pastel", {0, 0}, SCREEN_SIZE);
-    Node* decorLayer = root.addChild("decorLayer");
+    mgr.backgroundAnimeMgr = BackgroundAnimeMgr::addLayer(mgr, root);
     Node* templates = root.addChild("templates");
     templates->active = false;
-    Node* decorTemplate = image(*templates, "decor", "decor/0", {0, 0}, {120, 120});
-    decorTemplate->color = Color{1, 1, 1, 0};
 
     mgr.mainLayer = root.addChild("mainLayer");
     mgr.categoryLayer = root.addChild("categoryLayer");
@@ -195,11 +193,6 @@ void buildTitleLayout(TitleMgr& mgr) {
     mgr.fadeImg = image(root, "fadeImg", "ui/white", {0, 0}, COVER_SIZE);
     mgr.fadeImg->onPointer = [](Node&, const PointerEvent&) { return true; };
     mgr.fadeImg->active = false;
-
-    std::vector<std::string> decorSps;
-    for (int i = 0; i < 6; ++i) decorSps.push_back("decor/" + std::to_string(i));
-    mgr.backgroundAnimeMgr =
-        std::make_unique<BackgroundAnimeMgr>(mgr, *decorLayer, *decorTemplate, decorSps);
 }
 
 }  // namespace tangrelle
