@@ -5,6 +5,7 @@
 #include "catalogue/Const.h"
 #include "decor/BackgroundAnimeMgr.h"
 #include "play/GameMgr.h"
+#include "platform/Viewport.h"
 #include "play/TutorialTexts.h"
 
 namespace tangrelle {
@@ -42,9 +43,11 @@ Node* text(Node& parent, const std::string& name, Vec2 pos, float size, Color co
     return n;
 }
 
-// A full-screen node that swallows every touch while it is shown.
-Node* blocker(Node& parent, const std::string& name, Color color) {
+// A full-screen node that swallows every touch while it is shown; GameMgr keeps it as large
+// as the window (see fitCovers).
+Node* blocker(GameMgr& mgr, Node& parent, const std::string& name, Color color) {
     Node* n = image(parent, name, "ui/white", {0, 0}, COVER_SIZE);
+    mgr.coverNodes.push_back(n);
     n->color = color;
     n->onPointer = [](Node&, const PointerEvent&) { return true; };
     return n;
@@ -213,7 +216,7 @@ void buildSettings(GameMgr& mgr, Node& root) {
     mgr.settingLayer = root.addChild("setting");
     Node& s = *mgr.settingLayer;
     s.active = false;
-    blocker(s, "dim", Color{0.2f, 0.18f, 0.25f, 0.45f});
+    blocker(mgr, s, "dim", Color{0.2f, 0.18f, 0.25f, 0.45f});
     Node* w = image(s, "window", "settings/window", SETTING_WINDOW_POS, SETTING_WINDOW_SIZE);
     Node* title = text(*w, "title", {0, 165}, 40, INK);
     title->text->value = "SETTINGS";
@@ -235,7 +238,7 @@ void buildMovieOffer(GameMgr& mgr, Node& root) {
     mgr.movieLayer = root.addChild("movie");
     Node& m = *mgr.movieLayer;
     m.active = false;
-    blocker(m, "dim", Color{0.2f, 0.18f, 0.25f, 0.45f});
+    blocker(mgr, m, "dim", Color{0.2f, 0.18f, 0.25f, 0.45f});
     mgr.movieWindowObj = m.addChild("windowObj");
     mgr.movieWindowObj->position = {MOVIE_HIDDEN_X, 0};
     Node* w = image(*mgr.movieWindowObj, "window", "movie/window", {0, MOVIE_WINDOW_Y},
@@ -244,14 +247,16 @@ void buildMovieOffer(GameMgr& mgr, Node& root) {
     mgr.movieText = text(*w, "text", {0, -10}, 27, INK);
     mgr.movieYesBtn = button(mgr, *w, "MOVIE_YES", "button/yes", {-125, -115}, MOVIE_BTN_SIZE);
     mgr.movieNoBtn = button(mgr, *w, "MOVIE_NO", "button/no", {125, -115}, MOVIE_BTN_SIZE);
+    text(*mgr.movieYesBtn->btnImg, "label", {30, 0}, 34, WHITE);
+    text(*mgr.movieNoBtn->btnImg, "label", {30, 0}, 34, WHITE);
 }
 
 void buildResult(GameMgr& mgr, Node& root) {
     mgr.resultObj = root.addChild("result");
     Node& r = *mgr.resultObj;
     r.active = false;
-    blocker(r, "backdrop", Color{1.0f, 0.97f, 0.93f, 0.86f});
-    mgr.rRotaBgImg = image(r, "rotaBg", "result/rota_bg", {0, RESULT_SUN_Y}, {760, 760});
+    blocker(mgr, r, "backdrop", Color{1.0f, 0.97f, 0.93f, 1.0f});
+    mgr.rRotaBgImg = image(r, "rotaBg", "result/rota_bg", {0, RESULT_SUN_Y}, {660, 660});
     mgr.rOabImg = image(r, "oab", "result/oab", {0, RESULT_SUN_Y}, {300, 260});
     Node* logos = r.addChild("logos");
     logos->position = {0, RESULT_LOGO_Y};
@@ -289,7 +294,8 @@ void buildResult(GameMgr& mgr, Node& root) {
 void buildGameLayout(GameMgr& mgr) {
     Node& root = mgr.root();
     buildPictures(mgr);
-    image(root, "background", "bg/pastel", {0, 0}, COVER_SIZE);
+    // The front end grows the first child until it covers the whole window.
+    image(root, "background", "bg/pastel", {0, 0}, {Viewport::LAYOUT_WIDTH, Viewport::LAYOUT_HEIGHT});
     mgr.backgroundAnimeMgr = BackgroundAnimeMgr::addLayer(mgr, root);
 
     Node* templates = root.addChild("templates");
@@ -297,17 +303,20 @@ void buildGameLayout(GameMgr& mgr) {
     mgr.stagePanelTemplate = templates->addChild("cell");
     buildCellTemplate(*mgr.stagePanelTemplate, mgr.BASE_PANEL_SIZE);
 
-    buildHeader(mgr, root);
-    mgr.panelParentObj = root.addChild("board");
+    // Header, board, buttons and tray: hidden while the (opaque) result screen covers them.
+    mgr.playArea = root.addChild("play");
+    Node& play = *mgr.playArea;
+    buildHeader(mgr, play);
+    mgr.panelParentObj = play.addChild("board");
     mgr.panelParentObj->position = {0, BOARD_Y};
-    buildButtons(mgr, root);
-    buildTray(mgr, root);
+    buildButtons(mgr, play);
+    buildTray(mgr, play);
     buildTutorial(mgr, root);
     buildSettings(mgr, root);
     buildMovieOffer(mgr, root);
     buildResult(mgr, root);
 
-    mgr.fadeImg = blocker(root, "fade", Const::ColorConverter(Const::CL_FADE, 0.0f));
+    mgr.fadeImg = blocker(mgr, root, "fade", Const::ColorConverter(Const::CL_FADE, 0.0f));
     mgr.fadeImg->active = false;
 }
 

@@ -29,7 +29,7 @@ constexpr float PICK_ABOVE = 100.0f;        // the dragged panel shows this far 
 // time: a drag that crosses from one cell to the next never has both under it.
 constexpr Vec2 PICK_TRIGGER_BOX{12.0f, 12.0f};
 constexpr Vec2 CELL_COLLIDER_BOX{36.0f, 36.0f};
-constexpr Vec2 COVER_SIZE{1600.0f, 2600.0f}; // larger than any window's spare space
+constexpr Vec2 COVER_SIZE{1600.0f, 2600.0f}; // until fitted to the window
 
 constexpr float TUTO_PLATE_Y = 370.0f;
 constexpr Vec2 TUTO_PLATE_SIZE{560.0f, 170.0f};

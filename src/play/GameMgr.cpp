@@ -114,6 +114,8 @@ void GameMgr::open() {
         settingLayer->findPath("window/title")->text->value = isJapanese ? "設定" : "SETTINGS";
         rNextBtn->btnImg->find("label")->text->value = isJapanese ? "次へ" : "NEXT";
         tutoBtn->btnImg->find("label")->text->value = isJapanese ? "つぎへ" : "NEXT";
+        movieYesBtn->btnImg->find("label")->text->value = isJapanese ? "はい" : "YES";
+        movieNoBtn->btnImg->find("label")->text->value = isJapanese ? "いいえ" : "NO";
     }
     // 2.
     setTutoPicture(0);
@@ -187,6 +189,7 @@ void GameMgr::open() {
     RequestRewardBasedVideo();
     RequestInterstitial();
     // The cover is up from the opening until the intro has brought everything in.
+    fitCovers();
     fadeImg->active = true;
     // 15.
     makeStage();
@@ -377,9 +380,20 @@ void GameMgr::RequestInterstitial() {
     is_close_interstitial = false;
 }
 
+void GameMgr::fitCovers() {
+    const Viewport& v = viewport();
+    const Vec2 window{v.pixelWidth * v.scale() + 4.0f, v.pixelHeight * v.scale() + 4.0f};
+    const Vec2 size{std::max(window.x, Viewport::LAYOUT_WIDTH + 4.0f),
+                    std::max(window.y, Viewport::LAYOUT_HEIGHT + 4.0f)};
+    for (Node* n : coverNodes) n->size = size;
+}
+
 void GameMgr::update(float dt) {
     if (cam) cam->update();
     retiredInterstitials.clear();
+    fitCovers();
+    // The result screen is opaque: what lies under it is not drawn.
+    playArea->active = !resultObj->active;
     if (rAnimeStatus == 1) {
         rRotaBgImg->rotation = std::fmod(rRotaBgImg->rotation + 360.0f * dt / 6.0f, 360.0f);
     }

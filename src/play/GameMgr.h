@@ -183,6 +183,11 @@ public:
     bool placingPending = false;
     bool gestureIgnored = false;  // the current tray gesture began while input was ignored
     bool isJapanese = false;
+    // Full-screen covers (fade, layer dims, result backdrop), sized to the window each frame:
+    // exactly as large as needed, since the software renderer pays for every pixel of them.
+    std::vector<Node*> coverNodes;
+    Node* playArea = nullptr;  // parent of header, board, buttons and tray
+    void fitCovers();
 
     int pieceCount() const { return static_cast<int>(selPanelArray.size()); }
     bool fadeShown() const { return fadeImg && fadeImg->active; }

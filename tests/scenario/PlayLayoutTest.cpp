@@ -76,10 +76,15 @@ TEST(PlayLayout, PlayScreenFitsWithoutOverlaps) {
     // The hint badge stays on its button.
     const Box hint = boxOf("hint", *m.hintBtn->btnImg), badge = boxOf("badge", *m.hintBadgeImg);
     EXPECT_TRUE(badge.x0 >= hint.x0 - 10 && badge.x1 <= hint.x1 + 10 && badge.y1 <= hint.y1 + 10);
-    // The cover and the background reach past any window's spare space.
-    const Box cover = boxOf("fade", *m.fadeImg);
-    EXPECT_GT(cover.x1 - cover.x0, 1136.0f);
-    EXPECT_GT(cover.y1 - cover.y0, 1136.0f * 2);
+    // The cover reaches over the whole window, also a wider one than the layout.
+    Box cover = boxOf("fade", *m.fadeImg);
+    EXPECT_GE(cover.x1 - cover.x0, 640.0f);
+    EXPECT_GE(cover.y1 - cover.y0, 1136.0f);
+    d.game->director.setViewport(Viewport{1600.0f, 1000.0f});
+    d.game->tick();
+    cover = boxOf("fade", *m.fadeImg);
+    EXPECT_GE(cover.x1 - cover.x0, 1600.0f * 1136.0f / 1000.0f);
+    EXPECT_GE(cover.y1 - cover.y0, 1136.0f);
 }
 
 TEST(PlayLayout, LayersFitWithoutOverlaps) {
