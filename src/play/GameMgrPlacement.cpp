@@ -158,6 +158,10 @@ Routine GameMgr::haitiAfterAction(std::vector<int> haitiList, bool isHint) {
     undoBtn->setEnable(true);
     refreshBtn->setEnable(true);
     hintBtn->setEnable(false);
+    if (tutoKbn != 99) {  // the tutorial's steps build on every placement made so far
+        undoBtn->setEnable(false);
+        refreshBtn->setEnable(false);
+    }
     bool trayDone = true;
     for (auto& slot : selPanelMgrs) trayDone = trayDone && slot->isUse;
     if (!board::isSettled(stageIndexArray) || !trayDone) {

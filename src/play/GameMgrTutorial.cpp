@@ -49,6 +49,8 @@ void GameMgr::startTutorial() {
         tFingerEndPosiObjs[static_cast<size_t>(j)]->position =
             cellPos - Vec2{0, layout::PICK_ABOVE} + FINGER_TIP;
     }
+    // Undo, refresh and hints would take the board away from what the steps expect.
+    hintBtn->setEnable(false);
     tutoLayer->active = true;
     tDescriptionImg->active = true;
     setTutoPicture(0);

@@ -38,6 +38,12 @@ TEST(PlayTutorial, WalksThroughEveryStepAndRecordsTheEnd) {
     EXPECT_FALSE(m.tBlinkImgs1[0]->active);
     EXPECT_TRUE(m.tutoBtn->btnImg->active);
     EXPECT_EQ(line0(m), stepText(m, 1));
+    // Undo, refresh and hints stay off: they would leave the steps nothing to build on.
+    EXPECT_FALSE(m.undoBtn->isEnable);
+    EXPECT_FALSE(m.refreshBtn->isEnable);
+    EXPECT_FALSE(m.hintBtn->isEnable);
+    d.pressButton(*m.undoBtn);
+    EXPECT_EQ(m.historyList.size(), 1u);
 
     // Steps 1 and 2 are text only.
     d.pressButton(*m.tutoBtn);
