@@ -175,7 +175,8 @@ void GameMgr::open() {
     panelParentObj->scale = {0.5f, 0.5f};
     selParentObj->position = {layout::OFFSCREEN_X, 0};
     // 12.
-    hintRemainCount = store.getInt(Const::DATA_HINT_COUNT, 5);
+    // A negative count is nothing the game writes; it reads as no hints left.
+    hintRemainCount = std::max(0, store.getInt(Const::DATA_HINT_COUNT, 5));
     updateHintBadge();
     // 13.
     bonusList.clear();

@@ -16,7 +16,7 @@ void GameMgr::pushBtn(const std::string& btnName) {
     } else if (btnName == "REFRESH") {
         if (!historyList.empty()) refreshAll();
     } else if (btnName == "HINT") {
-        if (hintRemainCount != 0) {
+        if (hintRemainCount > 0) {
             soundMgr->playSE(SoundMgr::GAME_HINT);
             hintRemainCount -= 1;
             services().store.setInt(Const::DATA_HINT_COUNT, hintRemainCount);

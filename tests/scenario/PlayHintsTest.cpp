@@ -202,6 +202,17 @@ TEST(PlayHints, DamagedStoredBoardIsIgnored) {
     }
 }
 
+TEST(PlayHints, NegativeStoredCountReadsAsNoneLeft) {
+    PlayDriver d;
+    d.game->store.setInt(Const::DATA_HINT_COUNT, -3);
+    GameMgr& m = d.open(CAT, FOUR_PIECES);
+    EXPECT_EQ(m.hintBadgeImg->picture, "badge/hint_off");
+    d.pressButton(*m.hintBtn);  // the offer, not a hint
+    EXPECT_TRUE(m.movieLayer->active);
+    EXPECT_EQ(m.useHintCount, 0);
+    EXPECT_EQ(d.game->store.getInt(Const::DATA_HINT_COUNT, 0), -3);  // nothing written
+}
+
 TEST(PlayHints, FreeFirstHintInLevelsSevenToTen) {
     for (int cat = 6; cat <= 9; ++cat) {
         PlayDriver d;
