@@ -142,6 +142,13 @@ TEST_F(PlayShots, VideoOffer) {
     expectDrawn(img, m.movieNoBtn->btnImg->worldPosition(), "no button");
 }
 
+TEST_F(PlayShots, TutorialFirstStep) {
+    GameMgr& m = open(0, 0);
+    run(1.2f);  // the hand on its way from the slot to the board
+    const auto img = shoot("tutorial");
+    expectDrawn(img, m.tDescriptionImg->worldPosition() + Vec2{-200, 0}, "description plate");
+}
+
 TEST_F(PlayShots, ResultWithBonusBadgeAndShareButton) {
     rig.store.setInt(Const::DATA_CLEAR_COUNT, 9);
     GameMgr& m = open(0, 4);  // a bonus stage, and the 10th clear
