@@ -184,6 +184,20 @@ TEST(PlayPlacement, TrayInputInTheFrameBeforeTheCoverIsIgnored) {
     EXPECT_EQ(m.historySelList, (std::vector<int>{first}));
 }
 
+TEST(PlayPlacement, DropsLandAfterTheWindowIsResized) {
+    // A desktop window can change size between two gestures; the pointer's scale follows.
+    PlayDriver d;
+    GameMgr& m = d.open(CAT, STAGE);
+    d.game->director.setViewport(Viewport{320.0f, 568.0f});
+    d.game->tick();
+    d.dropSlotOn(d.slotOfPiece(0), 6);
+    d.game->director.setViewport(Viewport{900.0f, 1136.0f});  // wider: the height fits
+    d.game->tick();
+    d.dropSlotOn(d.slotOfPiece(1), 4);
+    EXPECT_EQ(m.historyList.size(), 2u);
+    EXPECT_EQ(m.stageIndexArray[0], Const::PANEL_KBN_PANEL);
+}
+
 TEST(PlayPlacement, HolesAreNeverBlockedMarkedOrCovered) {
     // Level 4, stage 1: 5 x 5 with holes at cells 10 and 22.
     PlayDriver d;
