@@ -103,6 +103,10 @@ bool FrontEnd::initVideo(std::string& error) {
     m.videoUp = true;
     const char* driver = SDL_GetCurrentVideoDriver();
     m.headless = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+    // Without a screen, keep the window's pixels in plain memory: otherwise the offscreen
+    // driver backs the software renderer with an EGL texture and loads a whole GL stack
+    // (about 80 MB) just to hold the frame.
+    if (m.headless) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     m.window = SDL_CreateWindow("Tangrelle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 m.config.windowWidth, m.config.windowHeight,

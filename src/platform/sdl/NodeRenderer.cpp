@@ -155,8 +155,38 @@ void NodeRenderer::drawPicture(const Node& node, const Placement& placement, boo
     if (p.angle == 0.0f && p.flip == SDL_FLIP_NONE)
         SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
     else
-        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, p.angle, nullptr, p.flip);
+        drawTurned(texture, node.color, p);
     ++drawn_;
+}
+
+// A turned or mirrored picture is drawn as two textured triangles. The software renderer's
+// turned copy builds a whole turned surface on every call, which for a large picture (the
+// result screen's turning background) costs several times more than the triangles.
+void NodeRenderer::drawTurned(SDL_Texture* texture, const Color& color, const Placement& p) {
+    const float rad = p.angle * 3.14159265f / 180.0f;
+    const float c = std::cos(rad), s = std::sin(rad);
+    const float hw = p.w / 2.0f, hh = p.h / 2.0f;
+    const bool flipX = (p.flip & SDL_FLIP_HORIZONTAL) != 0;
+    const bool flipY = (p.flip & SDL_FLIP_VERTICAL) != 0;
+    const SDL_Color tint{channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
+    // Corners in the order top-left, top-right, bottom-right, bottom-left (y down).
+    const float cornerX[4] = {-hw, hw, hw, -hw};
+    const float cornerY[4] = {-hh, -hh, hh, hh};
+    const float u[4] = {0, 1, 1, 0};
+    const float v[4] = {0, 0, 1, 1};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        // SDL angles turn clockwise on screen, which with y down is the usual rotation.
+        vertices[i].position = {p.cx + cornerX[i] * c - cornerY[i] * s,
+                                p.cy + cornerX[i] * s + cornerY[i] * c};
+        vertices[i].color = tint;
+        vertices[i].tex_coord = {flipX ? 1.0f - u[i] : u[i], flipY ? 1.0f - v[i] : v[i]};
+    }
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    // The vertex colours carry the tint; keep the texture's own modulation neutral.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
 }
 
 void NodeRenderer::drawText(const Node& node, const Placement& p) {

@@ -40,6 +40,7 @@ private:
     void drawNode(const Node& node, const Transform& parentWorld, bool background);
     void drawPicture(const Node& node, const Placement& p, bool background);
     void drawText(const Node& node, const Placement& p);
+    void drawTurned(SDL_Texture* texture, const Color& color, const Placement& p);
 
     SDL_Renderer* renderer_;
     PictureCache& pictures_;
