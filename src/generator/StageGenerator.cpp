@@ -1,9 +1,12 @@
 #include "generator/StageGenerator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 
+#include "generator/FrontMoves.h"
 #include "generator/MakeAutoConst.h"
+#include "platform/SeededRandom.h"
 
 namespace tangrelle {
 
@@ -18,6 +21,12 @@ std::string twoDigits(int v) {
         std::snprintf(buf, sizeof buf, "%02d", v);
     return buf;
 }
+
+// Makes `times` draws of range(n) whose values are not needed.
+void skipDraws(Random& random, int n, int times) {
+    for (int k = 0; k < times; ++k) random.range(n);
+}
+void skipDraws(SeededRandom& random, int n, int times) { random.skipRange(n, times); }
 
 }  // namespace
 
@@ -37,7 +46,30 @@ StageGenerator::StageGenerator(MakeAutoSettings settings) : settings_(settings) 
         }
     }
     const char* kinds[4] = {"1", "2", "3", "4"};
-    for (int k = 0; k < 4; ++k) targetLists_[static_cast<std::size_t>(k)] = MakeAutoConst::retTargetPanelList(kinds[k]);
+    for (int k = 0; k < 4; ++k) {
+        PanelList& list = targetLists_[static_cast<std::size_t>(k)];
+        for (int n : MakeAutoConst::retTargetPanelList(kinds[k]))
+            list.panels[static_cast<std::size_t>(list.count++)] = static_cast<int8_t>(n);
+    }
+    for (int i = 0; i < cellCount_; ++i) {
+        colOf_[static_cast<std::size_t>(i)] = static_cast<int8_t>(i % w);
+        if (i % w != 0) notFirstCol_ |= uint64_t{1} << i;
+        if (i % w != w - 1) notLastCol_ |= uint64_t{1} << i;
+    }
+    panelMasks_.assign(static_cast<std::size_t>(MakeAutoConst::GENERATOR_PANEL_COUNT * 64), 0);
+    for (int n = 0; n < MakeAutoConst::GENERATOR_PANEL_COUNT; ++n) {
+        const GenPanel& g = genPanels_[static_cast<std::size_t>(n)];
+        for (int a = 0; a < cellCount_; ++a) {
+            const int col = a % w, row = a / w;
+            uint64_t mask = 0;
+            for (int i = 0; i < g.count && (i == 0 || mask != 0); ++i) {
+                const Offset& o = g.cells[static_cast<std::size_t>(i)];
+                const int c = col + o.dx, r = row - o.dy;
+                mask = c < 0 || c >= w || r < 0 || r >= w ? 0 : mask | uint64_t{1} << (a + o.delta);
+            }
+            panelMasks_[static_cast<std::size_t>(n * 64 + a)] = mask;
+        }
+    }
 }
 
 std::string StageGenerator::checkSettings(const MakeAutoSettings& s) {
@@ -66,7 +98,6 @@ MakeAutoResult StageGenerator::run(Random& random, Log* log) {
         if (log) log->write("refused: " + out.error);
         return out;
     }
-    random_ = &random;
     log_ = log;
     const int w = settings_.width;
 
@@ -78,7 +109,6 @@ MakeAutoResult StageGenerator::run(Random& random, Log* log) {
     int firstCell = 0;
     if (!drawBoard(board, firstCell, random, log, out)) {
         out.stopped = stopRequested();
-        random_ = nullptr;
         log_ = nullptr;
         return out;
     }
@@ -86,7 +116,12 @@ MakeAutoResult StageGenerator::run(Random& random, Log* log) {
     if (log) log->write(formatBoard(toVector(board), w, false));
 
     isGoal = false;
-    makeRoot(board, 0, goalUsePanelList, 1);
+    // The search makes nearly all of the draws; a SeededRandom gets them without a virtual call.
+    const uint64_t free = freeCells(board), panels = panelCells(board);
+    if (auto* seeded = dynamic_cast<SeededRandom*>(&random))
+        makeRoot(*seeded, board, free, panels, 0, goalUsePanelList, 1);
+    else
+        makeRoot(random, board, free, panels, 0, goalUsePanelList, 1);
     if (log) log->write("END");
 
     out.loopCount = loopCount;
@@ -105,7 +140,6 @@ MakeAutoResult StageGenerator::run(Random& random, Log* log) {
         out.addStr = formatOutput(w, out.goalUsePanelList, out.goalIndexArray);
         if (log) log->write(out.addStr);
     }
-    random_ = nullptr;
     log_ = nullptr;
     return out;
 }
@@ -197,12 +231,10 @@ bool StageGenerator::drawBoard(Board& board, int& firstCell, Random& random, Log
         goalUsePanelList.panels[0] = static_cast<int8_t>(MakeAutoConst::henkanPanelA(n));
         goalUsePanelList.count = 1;
         const int a = random.range(cells);
+        if (!fits(freeCells(board), n, a)) continue;
         std::array<int, 5> covered{};
-        int coveredCount = 0;
-        Board copy = board;
-        if (!place(copy, n, a, 0, covered, coveredCount)) continue;
-        block(copy, covered, coveredCount);
-        board = copy;
+        const int coveredCount = put(board, n, a, 0, covered);
+        block(board, covered, coveredCount);
         firstCell = a;
         return true;
     }
@@ -212,24 +244,28 @@ bool StageGenerator::drawBoard(Board& board, int& firstCell, Random& random, Log
     return false;
 }
 
-bool StageGenerator::place(Board& board, int n, int a, int value, std::array<int, 5>& covered,
-                           int& coveredCount) const {
-    const int w = settings_.width;
+uint64_t StageGenerator::freeCells(const Board& board) const {
+    uint64_t bits = 0;
+    for (int i = 0; i < cellCount_; ++i)
+        bits |= static_cast<uint64_t>(board[static_cast<std::size_t>(i)] == FREE) << i;
+    return bits;
+}
+
+uint64_t StageGenerator::panelCells(const Board& board) const {
+    uint64_t bits = 0;
+    for (int i = 0; i < cellCount_; ++i)
+        bits |= static_cast<uint64_t>(board[static_cast<std::size_t>(i)] >= 0) << i;
+    return bits;
+}
+
+int StageGenerator::put(Board& board, int n, int a, int value, std::array<int, 5>& covered) const {
     const GenPanel& g = genPanels_[static_cast<std::size_t>(n)];
-    const int col = a % w, row = a / w;
-    for (int i = 0; i < g.count; ++i) {
-        const Offset& o = g.cells[static_cast<std::size_t>(i)];
-        const int c = col + o.dx, r = row - o.dy;
-        if (c < 0 || c >= w || r < 0 || r >= w) return false;
-        if (board[static_cast<std::size_t>(a + o.delta)] != FREE) return false;
-    }
-    coveredCount = g.count;
     for (int i = 0; i < g.count; ++i) {
         const int t = a + g.cells[static_cast<std::size_t>(i)].delta;
         board[static_cast<std::size_t>(t)] = static_cast<int8_t>(value);
         covered[static_cast<std::size_t>(i)] = t;
     }
-    return true;
+    return g.count;
 }
 
 void StageGenerator::block(Board& board, const std::array<int, 5>& covered,
@@ -241,40 +277,29 @@ void StageGenerator::block(Board& board, const std::array<int, 5>& covered,
     };
     for (int k = 0; k < coveredCount; ++k) {
         const int e = covered[static_cast<std::size_t>(k)];
+        const int col = colOf_[static_cast<std::size_t>(e)];
         if (e - w >= 0) mark(e - w);
         if (e + w < cells) mark(e + w);
-        if (e % w != 0) mark(e - 1);
-        if (e % w != w - 1) mark(e + 1);
+        if (col != 0) mark(e - 1);
+        if (col != w - 1) mark(e + 1);
     }
 }
 
-void StageGenerator::makeRoot(const Board& array, int oneUse, const UseList& useList, int loopNo) {
+template <class R>
+void StageGenerator::makeRoot(R& random, const Board& array, uint64_t free, uint64_t panels,
+                              int oneUse, const UseList& useList, int loopNo) {
     if (stopRequested() || isGoal) return;
     const int w = settings_.width;
-    const int cells = cellCount_;
 
-    int candCell[64];
-    int candKind[64];
-    int candCount = 0;
-    bool anyFree = false;
-    for (int i = 0; i < cells; ++i) {
-        if (array[static_cast<std::size_t>(i)] != FREE) continue;
-        anyFree = true;
-        const int r = i / w, c = i % w;
-        const bool up = r > 0, down = r < w - 1, left = c > 0, right = c < w - 1;
-        int kind = 0;
-        if (up && left && array[static_cast<std::size_t>(i - w - 1)] >= 0) kind = 1;
-        else if (up && right && array[static_cast<std::size_t>(i - w + 1)] >= 0) kind = 2;
-        else if (down && left && array[static_cast<std::size_t>(i + w - 1)] >= 0) kind = 3;
-        else if (down && right && array[static_cast<std::size_t>(i + w + 1)] >= 0) kind = 4;
-        if (kind != 0) {
-            candCell[candCount] = i;
-            candKind[candCount] = kind;
-            ++candCount;
-        }
-    }
-    if (candCount == 0) {
-        if (anyFree) return;  // dead end: free cells that touch no panel at a corner
+    // Free cells that meet a panel at a corner, by the first corner that does: up-left (kind
+    // 1), up-right (2), down-left (3), down-right (4).
+    const uint64_t kind1 = free & (panels << (w + 1)) & notFirstCol_;
+    const uint64_t kind2 = free & (panels << (w - 1)) & notLastCol_ & ~kind1;
+    const uint64_t kind3 = free & (panels >> (w - 1)) & notFirstCol_ & ~(kind1 | kind2);
+    const uint64_t kind4 = free & (panels >> (w + 1)) & notLastCol_ & ~(kind1 | kind2 | kind3);
+    uint64_t candidates = kind1 | kind2 | kind3 | kind4;
+    if (candidates == 0) {
+        if (free != 0) return;  // dead end: free cells that touch no panel at a corner
         if (log_) log_->write("GOAL");
         goalIndexArray = array;
         isGoal = true;
@@ -283,37 +308,68 @@ void StageGenerator::makeRoot(const Board& array, int oneUse, const UseList& use
     }
     if (useList.count >= MAX_PANELS) return;
 
-    const int pick = random_->range(candCount);
-    const int a = candCell[pick];
-    const std::vector<int>& offered = targetLists_[static_cast<std::size_t>(candKind[pick] - 1)];
-    int list[40];
-    int count = static_cast<int>(offered.size());
-    std::copy(offered.begin(), offered.end(), list);
-    if (oneUse < oneCountRan) list[count++] = 0;
-    for (int k = 0; k < 100; ++k) {
-        // Move entry p to the front; a plain loop beats a library move on lists this short.
-        const int p = random_->range(count);
-        const int moved = list[p];
-        for (int j = p; j > 0; --j) list[j] = list[j - 1];
-        list[0] = moved;
-    }
+    // The candidates in cell order; take the pick-th.
+    for (int pick = random.range(std::popcount(candidates)); pick > 0; --pick) candidates &= candidates - 1;
+    const int a = std::countr_zero(candidates);
+    const uint64_t cell = uint64_t{1} << a;
+    const int kind = (kind1 & cell) ? 1 : (kind2 & cell) ? 2 : (kind3 & cell) ? 3 : 4;
+    PanelList list = targetLists_[static_cast<std::size_t>(kind - 1)];
+    if (oneUse < oneCountRan) list.panels[static_cast<std::size_t>(list.count++)] = 0;
+    const int count = list.count;
+    uint64_t fitting = 0;  // bit j: entry j of the list fits on cell a
+    for (int j = 0; j < count; ++j)
+        fitting |= static_cast<uint64_t>(fits(free, list.panels[static_cast<std::size_t>(j)], a)) << j;
 
-    for (int k = 0; k < count; ++k) {
-        const int n = list[k];
+    auto tryPanel = [&](int n) {
         Board copy = array;
         std::array<int, 5> covered{};
-        int coveredCount = 0;
-        if (!place(copy, n, a, loopNo, covered, coveredCount)) continue;
+        const int coveredCount = put(copy, n, a, loopNo, covered);
         block(copy, covered, coveredCount);
+        const uint64_t need = panelMasks_[static_cast<std::size_t>(n * 64 + a)];
+        const uint64_t around = (need >> w) | (need << w) | ((need & notFirstCol_) >> 1) |
+                                ((need & notLastCol_) << 1);
         UseList next = useList;
         next.panels[static_cast<std::size_t>(next.count++)] =
             static_cast<int8_t>(genPanels_[static_cast<std::size_t>(n)].panel);
         ++loopCount;
         if (loopCount <= LOOP_LIMIT - 1) {
-            makeRoot(copy, n == 0 ? oneUse + 1 : oneUse, next, loopNo + 1);
+            makeRoot(random, copy, free & ~(need | around), panels | need,
+                     n == 0 ? oneUse + 1 : oneUse, next, loopNo + 1);
         } else if (loopCount == LOOP_LIMIT) {
             if (log_) log_->write("LOOP");
         }
+    };
+
+    // 100 times: move entry range(count) to the front. Only the order of the entries that fit
+    // matters, so with at most one of them the draws are just made and the list left alone.
+    const int fitCount = std::popcount(fitting);
+    if (fitCount <= 1) {
+        skipDraws(random, count, 100);
+        if (fitCount == 1) tryPanel(list.panels[static_cast<std::size_t>(std::countr_zero(fitting))]);
+        return;
+    }
+    int picks[100];  // not bytes: a byte store might alias the random state and stall the draws
+    for (int& p : picks) p = random.range(count);
+    // entryAt[k]: the list entry that ends at position k, -1 where it does not fit.
+    std::array<int8_t, FrontMoves::CAPACITY> entryAt;
+    if (fitCount <= FrontMoves::FOLLOWED) {
+        std::array<int8_t, FrontMoves::FOLLOWED> entries{}, positions{};
+        int m = 0;
+        for (uint64_t bits = fitting; bits != 0; bits &= bits - 1, ++m)
+            entries[static_cast<std::size_t>(m)] = positions[static_cast<std::size_t>(m)] =
+                static_cast<int8_t>(std::countr_zero(bits));
+        positions = FrontMoves::follow(picks, 100, positions);
+        entryAt.fill(-1);
+        for (int i = 0; i < m; ++i)
+            entryAt[static_cast<std::size_t>(positions[static_cast<std::size_t>(i)])] = entries[static_cast<std::size_t>(i)];
+    } else {
+        entryAt = FrontMoves::trace(picks, 100);
+        for (int8_t& entry : entryAt)
+            if (entry >= count || !((fitting >> entry) & 1)) entry = -1;
+    }
+    for (int k = 0; k < count; ++k) {
+        const int entry = entryAt[static_cast<std::size_t>(k)];
+        if (entry >= 0) tryPanel(list.panels[static_cast<std::size_t>(entry)]);
     }
 }
 

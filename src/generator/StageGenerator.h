@@ -83,19 +83,39 @@ private:
     };
 
     bool drawBoard(Board& board, int& firstCell, Random& random, Log* log, MakeAutoResult& out);
-    void makeRoot(const Board& array, int oneUse, const UseList& useList, int loopNo);
-    bool place(Board& board, int n, int a, int value, std::array<int, 5>& covered,
-               int& coveredCount) const;
+    // The search; instantiated for SeededRandom (draws inlined) and for any other Random.
+    // `free` and `panels` are freeCells(array) and panelCells(array), kept up to date along
+    // the search instead of being read off the board at every step.
+    template <class R>
+    void makeRoot(R& random, const Board& array, uint64_t free, uint64_t panels, int oneUse,
+                  const UseList& useList, int loopNo);
+    // Bit i set where cell i is free / covered by a panel.
+    uint64_t freeCells(const Board& board) const;
+    uint64_t panelCells(const Board& board) const;
+    // Whether panel n fits with its entry cell on a (cells on the board and free).
+    bool fits(uint64_t freeCells, int n, int a) const {
+        const uint64_t need = panelMasks_[static_cast<std::size_t>(n * 64 + a)];
+        return (need != 0) & ((need & ~freeCells) == 0);  // no branch: the outcome is random
+    }
+    // Covers the cells of panel n entered at a (which fits) with value and lists them.
+    int put(Board& board, int n, int a, int value, std::array<int, 5>& covered) const;
     void block(Board& board, const std::array<int, 5>& covered, int coveredCount) const;
     std::vector<int> toVector(const Board& board) const;
 
     MakeAutoSettings settings_;
     int cellCount_ = 0;
     std::array<GenPanel, 81> genPanels_{};
-    std::array<std::vector<int>, 4> targetLists_;  // contact kinds "1".."4"
+    struct PanelList {
+        std::array<int8_t, 40> panels{};
+        int count = 0;
+    };
+    std::array<PanelList, 4> targetLists_;  // contact kinds "1".."4"
+    std::array<int8_t, 64> colOf_{};             // of each cell index
+    uint64_t notFirstCol_ = 0, notLastCol_ = 0;  // cells off the left / right edge
+    // Cells of panel n entered at cell a, index n * 64 + a; 0 where it leaves the board.
+    std::vector<uint64_t> panelMasks_;
 
     // State of the run under way.
-    Random* random_ = nullptr;
     Log* log_ = nullptr;
     std::atomic<bool> stopFlg{false};
     bool isGoal = false;

@@ -13,8 +13,6 @@ uint64_t splitmix64(uint64_t& state) {
     return z ^ (z >> 31);
 }
 
-uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-
 }  // namespace
 
 SeededRandom::SeededRandom(uint64_t seed) {
@@ -22,19 +20,7 @@ SeededRandom::SeededRandom(uint64_t seed) {
     for (auto& word : s_) word = splitmix64(state);
 }
 
-uint64_t SeededRandom::next() {
-    const uint64_t result = rotl(s_[1] * 5, 7) * 9;
-    const uint64_t t = s_[1] << 17;
-    s_[2] ^= s_[0];
-    s_[3] ^= s_[1];
-    s_[1] ^= s_[2];
-    s_[0] ^= s_[3];
-    s_[2] ^= t;
-    s_[3] = rotl(s_[3], 45);
-    return result;
-}
-
-int SeededRandom::range(int n) {
+int SeededRandom::rangeByDivision(int n) {
     if (n <= 0) return 0;
     const uint64_t bound = static_cast<uint64_t>(n);
     // Reject the top partial block of the 64-bit range so every value is equally likely.

@@ -253,3 +253,43 @@ TEST(StageGenerator, StopFromAnotherThreadWhileSearching) {
 
 }  // namespace
 }  // namespace tangrelle
+
+namespace tangrelle {
+namespace {
+
+// Any Random other than SeededRandom takes the generic search; a SeededRandom takes the one
+// with the draws inlined. Both must grow the same stage, write the same log and leave the
+// source at the same point.
+TEST(StageGenerator, SeededAndGenericRandomRunAlike) {
+    class Forwarding : public Random {
+    public:
+        explicit Forwarding(uint64_t seed) : inner(seed) {}
+        int range(int n) override { return inner.range(n); }
+        float range(float a, float b) override { return inner.range(a, b); }
+        SeededRandom inner;
+    };
+    const MakeAutoSettings settings[] = {{8, 2, 0, 0}, {8, 2, 3, 3}, {7, 1, 5, 2}, {6, 2, 2, 1}, {4, 3, 1, 0}};
+    int loopLimitHits = 0;
+    for (const MakeAutoSettings& s : settings) {
+        StageGenerator generator(s);
+        for (uint64_t seed = 1; seed <= 12; ++seed) {
+            SeededRandom seeded(seed);
+            Forwarding generic(seed);
+            testing::CaptureLog seededLog, genericLog;
+            const MakeAutoResult a = generator.start(seeded, &seededLog);
+            const MakeAutoResult b = generator.start(generic, &genericLog);
+            SCOPED_TRACE("width " + std::to_string(s.width) + " seed " + std::to_string(seed));
+            EXPECT_EQ(a.isGoal, b.isGoal);
+            EXPECT_EQ(a.loopCount, b.loopCount);
+            EXPECT_EQ(a.addStr, b.addStr);
+            EXPECT_EQ(a.goalIndexArray, b.goalIndexArray);
+            EXPECT_EQ(seededLog.lines, genericLog.lines);
+            EXPECT_EQ(seeded.next(), generic.inner.next());
+            loopLimitHits += a.loopCount >= StageGenerator::LOOP_LIMIT;
+        }
+    }
+    EXPECT_GT(loopLimitHits, 0) << "no run reached the placement limit";
+}
+
+}  // namespace
+}  // namespace tangrelle
