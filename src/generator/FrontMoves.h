@@ -46,32 +46,39 @@ public:
         return origin;
     }
 
-    // Followed forward instead: positions[i] of up to FOLLOWED entries (distinct, below
-    // CAPACITY) before the steps become their positions after them. A step with pick p sends p
-    // to 0 and moves the positions below p up by one.
+    // Followed forward instead, one step at a time: up to FOLLOWED entries (distinct positions
+    // below CAPACITY). A step with pick p sends p to 0 and moves the positions below p up by one.
     static constexpr int FOLLOWED = 16;
-    static std::array<int8_t, FOLLOWED> follow(const int* picks, int pickCount,
-                                               const std::array<int8_t, FOLLOWED>& positions) {
-        std::array<int8_t, FOLLOWED> out;
+    class Follower {
+    public:
+        explicit Follower(const std::array<int8_t, FOLLOWED>& positions) {
+            for (int i = 0; i < FOLLOWED; ++i) x_[i] = positions[static_cast<std::size_t>(i)];
+        }
+        void step(int pick) {
 #if defined(__GNUC__)
-        Lanes x;
-        for (int i = 0; i < LANES; ++i) x[i] = static_cast<uint8_t>(positions[static_cast<std::size_t>(i)]);
-        for (int k = 0; k < pickCount; ++k) {
-            const uint8_t p = static_cast<uint8_t>(picks[k]);
-            const Lanes below = x < p;   // all ones where x < p
-            const Lanes picked = x == p;
-            x = (x - below) & ~picked;
-        }
-        for (int i = 0; i < LANES; ++i) out[static_cast<std::size_t>(i)] = static_cast<int8_t>(x[i]);
+            // Signed bytes (positions stay below 128), which compare in one instruction.
+            const int8_t p = static_cast<int8_t>(pick);
+            const Lanes below = x_ < p;  // all ones where x < p
+            const Lanes picked = x_ == p;
+            x_ = (x_ - below) & ~picked;
 #else
-        for (int i = 0; i < FOLLOWED; ++i) {
-            int x = positions[static_cast<std::size_t>(i)];
-            for (int k = 0; k < pickCount; ++k) x = x == picks[k] ? 0 : x < picks[k] ? x + 1 : x;
-            out[static_cast<std::size_t>(i)] = static_cast<int8_t>(x);
-        }
+            for (int8_t& x : x_) x = x == pick ? 0 : x < pick ? static_cast<int8_t>(x + 1) : x;
 #endif
-        return out;
-    }
+        }
+        std::array<int8_t, FOLLOWED> positions() const {
+            std::array<int8_t, FOLLOWED> out;
+            for (int i = 0; i < FOLLOWED; ++i) out[static_cast<std::size_t>(i)] = x_[i];
+            return out;
+        }
+
+    private:
+#if defined(__GNUC__)
+        typedef int8_t Lanes __attribute__((vector_size(FOLLOWED)));
+        Lanes x_;
+#else
+        int8_t x_[FOLLOWED];
+#endif
+    };
 
 private:
 #if defined(__GNUC__)

@@ -56,7 +56,7 @@ StageGenerator::StageGenerator(MakeAutoSettings settings) : settings_(settings) 
         if (i % w != 0) notFirstCol_ |= uint64_t{1} << i;
         if (i % w != w - 1) notLastCol_ |= uint64_t{1} << i;
     }
-    panelMasks_.assign(static_cast<std::size_t>(MakeAutoConst::GENERATOR_PANEL_COUNT * 64), 0);
+    panelMasks_.assign(static_cast<std::size_t>(64 * PANELS), 0);
     for (int n = 0; n < MakeAutoConst::GENERATOR_PANEL_COUNT; ++n) {
         const GenPanel& g = genPanels_[static_cast<std::size_t>(n)];
         for (int a = 0; a < cellCount_; ++a) {
@@ -67,7 +67,18 @@ StageGenerator::StageGenerator(MakeAutoSettings settings) : settings_(settings) 
                 const int c = col + o.dx, r = row - o.dy;
                 mask = c < 0 || c >= w || r < 0 || r >= w ? 0 : mask | uint64_t{1} << (a + o.delta);
             }
-            panelMasks_[static_cast<std::size_t>(n * 64 + a)] = mask;
+            panelMasks_[static_cast<std::size_t>(a * PANELS + n)] = mask;
+        }
+    }
+    listMasks_.assign(static_cast<std::size_t>(4 * 64 * LIST_STRIDE), 0);
+    for (int k = 0; k < 4; ++k) {
+        const PanelList& list = targetLists_[static_cast<std::size_t>(k)];
+        for (int a = 0; a < cellCount_; ++a) {
+            const std::size_t at = static_cast<std::size_t>((k * 64 + a) * LIST_STRIDE);
+            for (int j = 0; j <= list.count; ++j) {
+                const int n = j < list.count ? list.panels[static_cast<std::size_t>(j)] : 0;
+                listMasks_[at + static_cast<std::size_t>(j)] = panelMasks_[static_cast<std::size_t>(a * PANELS + n)];
+            }
         }
     }
 }
@@ -117,11 +128,15 @@ MakeAutoResult StageGenerator::run(Random& random, Log* log) {
 
     isGoal = false;
     // The search makes nearly all of the draws; a SeededRandom gets them without a virtual call.
+    searchBoard_ = board;
+    obstacles_ = 0;
+    for (int i = 0; i < cellCount_; ++i)
+        if (board[static_cast<std::size_t>(i)] == OBSTACLE) obstacles_ |= uint64_t{1} << i;
     const uint64_t free = freeCells(board), panels = panelCells(board);
     if (auto* seeded = dynamic_cast<SeededRandom*>(&random))
-        makeRoot(*seeded, board, free, panels, 0, goalUsePanelList, 1);
+        makeRoot(*seeded, free, panels, 0, goalUsePanelList, 1);
     else
-        makeRoot(random, board, free, panels, 0, goalUsePanelList, 1);
+        makeRoot(random, free, panels, 0, goalUsePanelList, 1);
     if (log) log->write("END");
 
     out.loopCount = loopCount;
@@ -286,8 +301,8 @@ void StageGenerator::block(Board& board, const std::array<int, 5>& covered,
 }
 
 template <class R>
-void StageGenerator::makeRoot(R& random, const Board& array, uint64_t free, uint64_t panels,
-                              int oneUse, const UseList& useList, int loopNo) {
+void StageGenerator::makeRoot(R& random, uint64_t free, uint64_t panels, int oneUse,
+                              const UseList& useList, int loopNo) {
     if (stopRequested() || isGoal) return;
     const int w = settings_.width;
 
@@ -301,7 +316,13 @@ void StageGenerator::makeRoot(R& random, const Board& array, uint64_t free, uint
     if (candidates == 0) {
         if (free != 0) return;  // dead end: free cells that touch no panel at a corner
         if (log_) log_->write("GOAL");
-        goalIndexArray = array;
+        goalIndexArray.fill(FREE);
+        for (int i = 0; i < cellCount_; ++i) {
+            const uint64_t bit = uint64_t{1} << i;
+            goalIndexArray[static_cast<std::size_t>(i)] = (panels & bit)      ? searchBoard_[static_cast<std::size_t>(i)]
+                                                          : (obstacles_ & bit) ? OBSTACLE
+                                                                               : BLOCKED;
+        }
         isGoal = true;
         goalUsePanelList = useList;
         return;
@@ -317,15 +338,14 @@ void StageGenerator::makeRoot(R& random, const Board& array, uint64_t free, uint
     if (oneUse < oneCountRan) list.panels[static_cast<std::size_t>(list.count++)] = 0;
     const int count = list.count;
     uint64_t fitting = 0;  // bit j: entry j of the list fits on cell a
+    const uint64_t* masks = &listMasks_[static_cast<std::size_t>(((kind - 1) * 64 + a) * LIST_STRIDE)];
     for (int j = 0; j < count; ++j)
-        fitting |= static_cast<uint64_t>(fits(free, list.panels[static_cast<std::size_t>(j)], a)) << j;
+        fitting |= static_cast<uint64_t>(fitsIn(masks[j], free)) << j;
 
     auto tryPanel = [&](int n) {
-        Board copy = array;
-        std::array<int, 5> covered{};
-        const int coveredCount = put(copy, n, a, loopNo, covered);
-        block(copy, covered, coveredCount);
-        const uint64_t need = panelMasks_[static_cast<std::size_t>(n * 64 + a)];
+        const uint64_t need = panelMasks_[static_cast<std::size_t>(a * PANELS + n)];
+        for (uint64_t bits = need; bits != 0; bits &= bits - 1)
+            searchBoard_[static_cast<std::size_t>(std::countr_zero(bits))] = static_cast<int8_t>(loopNo);
         const uint64_t around = (need >> w) | (need << w) | ((need & notFirstCol_) >> 1) |
                                 ((need & notLastCol_) << 1);
         UseList next = useList;
@@ -333,7 +353,7 @@ void StageGenerator::makeRoot(R& random, const Board& array, uint64_t free, uint
             static_cast<int8_t>(genPanels_[static_cast<std::size_t>(n)].panel);
         ++loopCount;
         if (loopCount <= LOOP_LIMIT - 1) {
-            makeRoot(random, copy, free & ~(need | around), panels | need,
+            makeRoot(random, free & ~(need | around), panels | need,
                      n == 0 ? oneUse + 1 : oneUse, next, loopNo + 1);
         } else if (loopCount == LOOP_LIMIT) {
             if (log_) log_->write("LOOP");
@@ -342,35 +362,36 @@ void StageGenerator::makeRoot(R& random, const Board& array, uint64_t free, uint
 
     // 100 times: move entry range(count) to the front. Only the order of the entries that fit
     // matters, so with at most one of them the draws are just made and the list left alone.
-    const int fitCount = std::popcount(fitting);
-    if (fitCount <= 1) {
+    if ((fitting & (fitting - 1)) == 0) {
         skipDraws(random, count, 100);
-        if (fitCount == 1) tryPanel(list.panels[static_cast<std::size_t>(std::countr_zero(fitting))]);
+        if (fitting != 0) tryPanel(list.panels[static_cast<std::size_t>(std::countr_zero(fitting))]);
         return;
     }
-    int picks[100];  // not bytes: a byte store might alias the random state and stall the draws
-    for (int& p : picks) p = random.range(count);
-    // entryAt[k]: the list entry that ends at position k, -1 where it does not fit.
+    // entryAt[k]: the list entry that ends at position k; `ends` marks the entries that fit.
     std::array<int8_t, FrontMoves::CAPACITY> entryAt;
-    if (fitCount <= FrontMoves::FOLLOWED) {
-        std::array<int8_t, FrontMoves::FOLLOWED> entries{}, positions{};
+    uint64_t ends = 0;
+    if (std::popcount(fitting) <= FrontMoves::FOLLOWED) {
+        std::array<int8_t, FrontMoves::FOLLOWED> entries{};
         int m = 0;
         for (uint64_t bits = fitting; bits != 0; bits &= bits - 1, ++m)
-            entries[static_cast<std::size_t>(m)] = positions[static_cast<std::size_t>(m)] =
-                static_cast<int8_t>(std::countr_zero(bits));
-        positions = FrontMoves::follow(picks, 100, positions);
-        entryAt.fill(-1);
-        for (int i = 0; i < m; ++i)
-            entryAt[static_cast<std::size_t>(positions[static_cast<std::size_t>(i)])] = entries[static_cast<std::size_t>(i)];
+            entries[static_cast<std::size_t>(m)] = static_cast<int8_t>(std::countr_zero(bits));
+        FrontMoves::Follower follower(entries);
+        for (int k = 0; k < 100; ++k) follower.step(random.range(count));
+        const std::array<int8_t, FrontMoves::FOLLOWED> positions = follower.positions();
+        for (int i = 0; i < m; ++i) {
+            const int at = positions[static_cast<std::size_t>(i)];
+            entryAt[static_cast<std::size_t>(at)] = entries[static_cast<std::size_t>(i)];
+            ends |= uint64_t{1} << at;
+        }
     } else {
+        int picks[100];
+        for (int& p : picks) p = random.range(count);
         entryAt = FrontMoves::trace(picks, 100);
-        for (int8_t& entry : entryAt)
-            if (entry >= count || !((fitting >> entry) & 1)) entry = -1;
+        for (int k = 0; k < count; ++k)
+            if ((fitting >> entryAt[static_cast<std::size_t>(k)]) & 1) ends |= uint64_t{1} << k;
     }
-    for (int k = 0; k < count; ++k) {
-        const int entry = entryAt[static_cast<std::size_t>(k)];
-        if (entry >= 0) tryPanel(list.panels[static_cast<std::size_t>(entry)]);
-    }
+    for (; ends != 0; ends &= ends - 1)
+        tryPanel(list.panels[static_cast<std::size_t>(entryAt[static_cast<std::size_t>(std::countr_zero(ends))])]);
 }
 
 std::vector<int> StageGenerator::toVector(const Board& board) const {

@@ -68,6 +68,7 @@ public:
                                     const std::vector<int>& board);
 
 private:
+    static constexpr int PANELS = 81;  // the generator's panel shapes
     using Board = std::array<int8_t, 64>;
     struct UseList {
         std::array<int8_t, MAX_PANELS + 1> panels{};
@@ -84,17 +85,21 @@ private:
 
     bool drawBoard(Board& board, int& firstCell, Random& random, Log* log, MakeAutoResult& out);
     // The search; instantiated for SeededRandom (draws inlined) and for any other Random.
-    // `free` and `panels` are freeCells(array) and panelCells(array), kept up to date along
-    // the search instead of being read off the board at every step.
+    // One search step on searchBoard_, whose free cells and panel cells are `free` and
+    // `panels`. The board is shared by all steps: a step writes the cells of the panels it
+    // places and nothing else, so along the path under way the panel cells hold their values
+    // and every other cell is told by the masks and obstacles_.
     template <class R>
-    void makeRoot(R& random, const Board& array, uint64_t free, uint64_t panels, int oneUse,
-                  const UseList& useList, int loopNo);
+    void makeRoot(R& random, uint64_t free, uint64_t panels, int oneUse, const UseList& useList,
+                  int loopNo);
     // Bit i set where cell i is free / covered by a panel.
     uint64_t freeCells(const Board& board) const;
     uint64_t panelCells(const Board& board) const;
     // Whether panel n fits with its entry cell on a (cells on the board and free).
     bool fits(uint64_t freeCells, int n, int a) const {
-        const uint64_t need = panelMasks_[static_cast<std::size_t>(n * 64 + a)];
+        return fitsIn(panelMasks_[static_cast<std::size_t>(a * PANELS + n)], freeCells);
+    }
+    static bool fitsIn(uint64_t need, uint64_t freeCells) {
         return (need != 0) & ((need & ~freeCells) == 0);  // no branch: the outcome is random
     }
     // Covers the cells of panel n entered at a (which fits) with value and lists them.
@@ -104,7 +109,7 @@ private:
 
     MakeAutoSettings settings_;
     int cellCount_ = 0;
-    std::array<GenPanel, 81> genPanels_{};
+    std::array<GenPanel, PANELS> genPanels_{};
     struct PanelList {
         std::array<int8_t, 40> panels{};
         int count = 0;
@@ -112,10 +117,17 @@ private:
     std::array<PanelList, 4> targetLists_;  // contact kinds "1".."4"
     std::array<int8_t, 64> colOf_{};             // of each cell index
     uint64_t notFirstCol_ = 0, notLastCol_ = 0;  // cells off the left / right edge
-    // Cells of panel n entered at cell a, index n * 64 + a; 0 where it leaves the board.
+    // Cells of panel n entered at cell a, index a * PANELS + n (the panels tried on one cell
+    // lie together); 0 where the panel leaves the board.
     std::vector<uint64_t> panelMasks_;
+    // The same masks in the order of the contact lists: index (kind * 64 + a) * LIST_STRIDE + j
+    // for entry j of list kind (0..3), and entry count for the single cell that may follow it.
+    static constexpr int LIST_STRIDE = 40;
+    std::vector<uint64_t> listMasks_;
 
     // State of the run under way.
+    Board searchBoard_{};
+    uint64_t obstacles_ = 0;
     Log* log_ = nullptr;
     std::atomic<bool> stopFlg{false};
     bool isGoal = false;

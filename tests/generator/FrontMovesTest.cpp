@@ -41,7 +41,9 @@ TEST(FrontMoves, TraceAndFollowAgreeWithShiftingTheList) {
             entries[static_cast<std::size_t>(i)] = static_cast<int8_t>((i * 7 + round) % length);
         std::sort(entries.begin(), entries.begin() + followed);
         const auto last = std::unique(entries.begin(), entries.begin() + followed);
-        const std::array<int8_t, FrontMoves::FOLLOWED> ends = FrontMoves::follow(picks.data(), steps, entries);
+        FrontMoves::Follower follower(entries);
+        for (int p : picks) follower.step(p);
+        const std::array<int8_t, FrontMoves::FOLLOWED> ends = follower.positions();
         for (auto it = entries.begin(); it != last; ++it) {
             const std::size_t i = static_cast<std::size_t>(it - entries.begin());
             ASSERT_EQ(expected[static_cast<std::size_t>(ends[i])], *it) << "round " << round;
