@@ -31,6 +31,7 @@ void skipDraws(SeededRandom& random, int n, int times) { random.skipRange(n, tim
 }  // namespace
 
 StageGenerator::StageGenerator(MakeAutoSettings settings) : settings_(settings) {
+    static_assert(PANELS == MakeAutoConst::GENERATOR_PANEL_COUNT);
     const int w = settings_.width;
     cellCount_ = w * w;
     for (int n = 0; n < MakeAutoConst::GENERATOR_PANEL_COUNT; ++n) {

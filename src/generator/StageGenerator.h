@@ -84,8 +84,8 @@ private:
     };
 
     bool drawBoard(Board& board, int& firstCell, Random& random, Log* log, MakeAutoResult& out);
-    // The search; instantiated for SeededRandom (draws inlined) and for any other Random.
-    // One search step on searchBoard_, whose free cells and panel cells are `free` and
+    // One search step (instantiated for SeededRandom, with the draws inlined, and for any
+    // other Random) on searchBoard_, whose free cells and panel cells are `free` and
     // `panels`. The board is shared by all steps: a step writes the cells of the panels it
     // places and nothing else, so along the path under way the panel cells hold their values
     // and every other cell is told by the masks and obstacles_.
