@@ -407,6 +407,8 @@ UI_GREEN = "#5CCB7A"
 UI_RED = "#FF7B7B"
 UI_GREY = "#B3AEC4"
 UI_PURPLE = "#6E5E91"
+# The result screen's backdrop colour (the play layout paints its backdrop with it too).
+RESULT_GROUND = "#FFF7ED"
 
 
 def refresh_arrows(cx, cy, r, width=10, colour=WHITE):
@@ -513,10 +515,13 @@ def play_ui():
 
 # ---------------------------------------------------------------- result screen ---------
 
-def sunburst(size, rays, colour_a, colour_b, op_a, op_b):
+def sunburst(size, rays, colour_a, colour_b, op_a, op_b, ground=None):
     c = size / 2
     r = size * 0.72          # beyond the corners, so the square stays filled while turning
-    out = f'<circle cx="{fmt(c)}" cy="{fmt(c)}" r="{fmt(c)}" fill="{colour_b}" fill-opacity="{op_b}"/>\n'
+    # An opaque ground (the colour of the screen behind it) lets the renderer copy the turning
+    # picture without blending, which the software renderer does much faster.
+    out = f'<rect x="0" y="0" width="{fmt(size)}" height="{fmt(size)}" fill="{ground}"/>\n' if ground else ""
+    out += f'<circle cx="{fmt(c)}" cy="{fmt(c)}" r="{fmt(c)}" fill="{colour_b}" fill-opacity="{op_b}"/>\n'
     for k in range(rays):
         a0 = math.radians(k * 360 / rays)
         a1 = math.radians((k + 0.5) * 360 / rays)
@@ -553,7 +558,7 @@ def result_ui():
             b = body(CLASS_COLOURS[c]) + face(eye(2 if i % 2 else 0), mouth(2 if i % 2 else 1))
         write(f"result/logo/{i}", 100, 100, b)
 
-    write("result/rota_bg", 900, 900, sunburst(900, 24, "#FFF6C8", "#FFFFFF", 0.55, 0.2))
+    write("result/rota_bg", 900, 900, sunburst(900, 24, "#FFF6C8", "#FFFFFF", 0.55, 0.2, RESULT_GROUND))
 
     # three happy pieces cheering, with confetti
     b = confetti(300, 120, 22, 3)
