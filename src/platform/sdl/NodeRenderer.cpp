@@ -155,38 +155,31 @@ void NodeRenderer::drawPicture(const Node& node, const Placement& placement, boo
     if (p.angle == 0.0f && p.flip == SDL_FLIP_NONE)
         SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
     else
-        drawTurned(texture, node.color, p);
+        drawTurned(node, texture, tw, th, p);
     ++drawn_;
 }
 
-// A turned or mirrored picture is drawn as two textured triangles. The software renderer's
-// turned copy builds a whole turned surface on every call, which for a large picture (the
-// result screen's turning background) costs several times more than the triangles.
-void NodeRenderer::drawTurned(SDL_Texture* texture, const Color& color, const Placement& p) {
-    const float rad = p.angle * 3.14159265f / 180.0f;
-    const float c = std::cos(rad), s = std::sin(rad);
-    const float hw = p.w / 2.0f, hh = p.h / 2.0f;
-    const bool flipX = (p.flip & SDL_FLIP_HORIZONTAL) != 0;
-    const bool flipY = (p.flip & SDL_FLIP_VERTICAL) != 0;
-    const SDL_Color tint{channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
-    // Corners in the order top-left, top-right, bottom-right, bottom-left (y down).
-    const float cornerX[4] = {-hw, hw, hw, -hw};
-    const float cornerY[4] = {-hh, -hh, hh, hh};
-    const float u[4] = {0, 1, 1, 0};
-    const float v[4] = {0, 0, 1, 1};
-    SDL_Vertex vertices[4];
-    for (int i = 0; i < 4; ++i) {
-        // SDL angles turn clockwise on screen, which with y down is the usual rotation.
-        vertices[i].position = {p.cx + cornerX[i] * c - cornerY[i] * s,
-                                p.cy + cornerX[i] * s + cornerY[i] * c};
-        vertices[i].color = tint;
-        vertices[i].tex_coord = {flipX ? 1.0f - u[i] : u[i], flipY ? 1.0f - v[i] : v[i]};
+// A turned or mirrored picture: small ones come from the cache of baked turns; large ones
+// (the result screen's turning background) are drawn as two textured triangles, which the
+// software renderer does several times faster than its turned copy.
+void NodeRenderer::drawTurned(const Node& node, SDL_Texture* texture, int tw, int th, const Placement& p) {
+    const SDL_Color tint{channel(node.color.r), channel(node.color.g), channel(node.color.b),
+                         channel(node.color.a)};
+    const int wholeAngle = static_cast<int>(std::lround(p.angle));
+    const TurnedPictureCache::Turned turned =
+        turned_.get(node.picture + '|' + std::to_string(tw) + 'x' + std::to_string(th), texture, tw, th,
+                    wholeAngle, p.flip);
+    if (!turned.texture) {
+        drawTexturedQuad(renderer_, texture, p.cx, p.cy, p.w, p.h, p.angle, p.flip, tint);
+        return;
     }
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    // The vertex colours carry the tint; keep the texture's own modulation neutral.
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+    SDL_SetTextureColorMod(turned.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(turned.texture, tint.a);
+    // The baked box is drawn at the scale the picture itself would have been drawn at.
+    const float sx = p.w / static_cast<float>(tw), sy = p.h / static_cast<float>(th);
+    const float w = static_cast<float>(turned.width) * sx, h = static_cast<float>(turned.height) * sy;
+    const SDL_FRect dst{p.cx - w / 2.0f, p.cy - h / 2.0f, w, h};
+    SDL_RenderCopyF(renderer_, turned.texture, nullptr, &dst);
 }
 
 void NodeRenderer::drawText(const Node& node, const Placement& p) {

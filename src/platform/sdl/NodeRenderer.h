@@ -8,6 +8,7 @@
 #include "platform/Viewport.h"
 #include "platform/sdl/PictureCache.h"
 #include "platform/sdl/TextCache.h"
+#include "platform/sdl/TurnedPictureCache.h"
 
 namespace tangrelle::sdl {
 
@@ -17,7 +18,7 @@ namespace tangrelle::sdl {
 class NodeRenderer {
 public:
     NodeRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextCache& texts)
-        : renderer_(renderer), pictures_(pictures), texts_(texts) {}
+        : renderer_(renderer), pictures_(pictures), texts_(texts), turned_(renderer) {}
 
     static constexpr SDL_Color CLEAR_COLOR{246, 240, 231, 255};
 
@@ -40,11 +41,12 @@ private:
     void drawNode(const Node& node, const Transform& parentWorld, bool background);
     void drawPicture(const Node& node, const Placement& p, bool background);
     void drawText(const Node& node, const Placement& p);
-    void drawTurned(SDL_Texture* texture, const Color& color, const Placement& p);
+    void drawTurned(const Node& node, SDL_Texture* texture, int tw, int th, const Placement& p);
 
     SDL_Renderer* renderer_;
     PictureCache& pictures_;
     TextCache& texts_;
+    TurnedPictureCache turned_;
     Viewport viewport_;
     float pixelsPerUnit_ = 1.0f;
     std::optional<SDL_Rect> clip_;
