@@ -51,21 +51,25 @@ TEST_F(Renderer, TurnsMirrorsAndScalesPictures) {
         {"mirroring parent of a turned child", {-1, 1}, 0, {1, 1}, 90, {0, -25}, {0, 25}},
         {"stretched", {1, 1}, 0, {2, 1}, 0, {-75, 0}, {75, 0}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        RenderRig rig(640, 1136, assets);
-        ASSERT_TRUE(rig.ok) << rig.error;
-        rig.startFixture([&](Node& root) {
-            Node* parent = root.addChild("parent");
-            parent->scale = c.parentScale;
-            parent->rotation = c.parentRotation;
-            Node& n = square(*parent, "test/halves", {0, 0}, {100, 100});
-            n.scale = c.scale;
-            n.rotation = c.rotation;
-        });
-        const sdl::RgbaImage image = rig.show();
-        EXPECT_EQ(hex(rig.at(image, c.redAt)), hex(RED));
-        EXPECT_EQ(hex(rig.at(image, c.blueAt)), hex(BLUE));
+    // Small turned pictures are baked once; large ones are turned pixel by pixel each frame.
+    for (const float side : {100.0f, 400.0f}) {
+        const float k = side / 100.0f;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(static_cast<int>(side)));
+            RenderRig rig(640, 1136, assets);
+            ASSERT_TRUE(rig.ok) << rig.error;
+            rig.startFixture([&](Node& root) {
+                Node* parent = root.addChild("parent");
+                parent->scale = c.parentScale;
+                parent->rotation = c.parentRotation;
+                Node& n = square(*parent, "test/halves", {0, 0}, {side, side});
+                n.scale = c.scale;
+                n.rotation = c.rotation;
+            });
+            const sdl::RgbaImage image = rig.show();
+            EXPECT_EQ(hex(rig.at(image, c.redAt * k)), hex(RED));
+            EXPECT_EQ(hex(rig.at(image, c.blueAt * k)), hex(BLUE));
+        }
     }
 }
 

@@ -170,6 +170,10 @@ void NodeRenderer::drawTurned(const Node& node, SDL_Texture* texture, int tw, in
         turned_.get(node.picture + '|' + std::to_string(tw) + 'x' + std::to_string(th), texture, tw, th,
                     wholeAngle, p.flip);
     if (!turned.texture) {
+        if (software_) {
+            const SDL_Surface* pixels = pictures_.pixels(node.picture, tw, th);
+            if (pixels && turner_.draw(*pixels, p.cx, p.cy, p.w, p.h, p.angle, p.flip, tint)) return;
+        }
         drawTexturedQuad(renderer_, texture, p.cx, p.cy, p.w, p.h, p.angle, p.flip, tint);
         return;
     }

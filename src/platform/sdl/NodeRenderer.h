@@ -8,6 +8,7 @@
 #include "platform/Viewport.h"
 #include "platform/sdl/PictureCache.h"
 #include "platform/sdl/TextCache.h"
+#include "platform/sdl/SoftwareTurner.h"
 #include "platform/sdl/TurnedPictureCache.h"
 
 namespace tangrelle::sdl {
@@ -18,7 +19,8 @@ namespace tangrelle::sdl {
 class NodeRenderer {
 public:
     NodeRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextCache& texts)
-        : renderer_(renderer), pictures_(pictures), texts_(texts), turned_(renderer) {}
+        : renderer_(renderer), pictures_(pictures), texts_(texts), turned_(renderer), turner_(renderer),
+          software_(isSoftware(renderer)) {}
 
     static constexpr SDL_Color CLEAR_COLOR{246, 240, 231, 255};
 
@@ -37,6 +39,10 @@ private:
         SDL_RendererFlip flip = SDL_FLIP_NONE;
         float scaleY = 1;            // |world scale y|, for text
     };
+    static bool isSoftware(SDL_Renderer* renderer) {
+        SDL_RendererInfo info{};
+        return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
     Placement place(const Node& node, const Transform& world) const;
     void drawNode(const Node& node, const Transform& parentWorld, bool background);
     void drawPicture(const Node& node, const Placement& p, bool background);
@@ -47,6 +53,8 @@ private:
     PictureCache& pictures_;
     TextCache& texts_;
     TurnedPictureCache turned_;
+    SoftwareTurner turner_;
+    bool software_;
     Viewport viewport_;
     float pixelsPerUnit_ = 1.0f;
     std::optional<SDL_Rect> clip_;

@@ -71,8 +71,7 @@ PictureCache::Source& PictureCache::source(const std::string& id) {
     return src;
 }
 
-SDL_Texture* PictureCache::rasterize(const Source& src, int width, int height, size_t& bytes,
-                                     bool& opaque) {
+SDL_Surface* PictureCache::rasterizeSurface(const Source& src, int width, int height) {
     // Keep the aspect ratio and cover the whole box; the renderer squeezes the other side.
     const bool byWidth = static_cast<float>(width) / src.width >= static_cast<float>(height) / src.height;
     SDL_Surface* loaded = loadSvg(src.bytes, byWidth ? width : 0, byWidth ? 0 : height);
@@ -81,6 +80,12 @@ SDL_Texture* PictureCache::rasterize(const Source& src, int width, int height, s
     // use its fast blitters instead of converting every pixel.
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
+    return surface;
+}
+
+SDL_Texture* PictureCache::rasterize(const Source& src, int width, int height, size_t& bytes,
+                                     bool& opaque) {
+    SDL_Surface* surface = rasterizeSurface(src, width, height);
     if (!surface) return nullptr;
     opaque = isOpaque(surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -91,6 +96,20 @@ SDL_Texture* PictureCache::rasterize(const Source& src, int width, int height, s
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
     return texture;
+}
+
+const SDL_Surface* PictureCache::pixels(const std::string& id, int width, int height) {
+    if (id.empty() || width <= 0 || height <= 0) return nullptr;
+    const std::string key = id + '|' + std::to_string(width) + 'x' + std::to_string(height);
+    if (pixelsKey_ == key) return pixels_;
+    if (pixels_) SDL_FreeSurface(pixels_);
+    pixels_ = nullptr;
+    pixelsKey_.clear();
+    Source& src = source(id);
+    if (src.missing) return nullptr;
+    pixels_ = rasterizeSurface(src, width, height);
+    if (pixels_) pixelsKey_ = key;
+    return pixels_;
 }
 
 PictureCache::Picture PictureCache::get(const std::string& id, int width, int height) {
@@ -127,6 +146,9 @@ void PictureCache::evictTo(size_t budget) {
 void PictureCache::clear() {
     evictTo(0);
     bytes_ = 0;
+    if (pixels_) SDL_FreeSurface(pixels_);
+    pixels_ = nullptr;
+    pixelsKey_.clear();
 }
 
 }  // namespace tangrelle::sdl

@@ -27,6 +27,9 @@ public:
     // The texture of `id` for a box of width x height pixels.
     Picture get(const std::string& id, int width, int height);
     void clear();                      // after a resize: everything is rasterized anew
+    // The ARGB8888 pixels of `id` at that size, kept for the one picture asked for last (the
+    // software renderer's turning background reads them every frame).
+    const SDL_Surface* pixels(const std::string& id, int width, int height);
 
     // The whole pixel size a picture drawn `pixels` wide is rasterized at.
     static int rasterSize(float pixels);
@@ -49,6 +52,7 @@ private:
     };
     Source& source(const std::string& id);
     SDL_Texture* rasterize(const Source& src, int width, int height, size_t& bytes, bool& opaque);
+    SDL_Surface* rasterizeSurface(const Source& src, int width, int height);
     void evictTo(size_t budget);
 
     SDL_Renderer* renderer_;
@@ -58,6 +62,8 @@ private:
     std::unordered_map<std::string, Entry> entries_;
     std::list<std::string> order_;     // most recent first
     size_t bytes_ = 0;
+    SDL_Surface* pixels_ = nullptr;
+    std::string pixelsKey_;
 };
 
 }  // namespace tangrelle::sdl

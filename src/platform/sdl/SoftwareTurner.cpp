@@ -1,0 +1,88 @@
+#include "platform/sdl/SoftwareTurner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace tangrelle::sdl {
+
+SoftwareTurner::~SoftwareTurner() {
+    if (texture_) SDL_DestroyTexture(texture_);
+}
+
+bool SoftwareTurner::draw(const SDL_Surface& source, float cx, float cy, float w, float h, float angle,
+                          SDL_RendererFlip flip, SDL_Color tint) {
+    if (source.format->format != SDL_PIXELFORMAT_ARGB8888 || w <= 0.0f || h <= 0.0f) return false;
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0) return false;
+
+    const float rad = angle * 3.14159265f / 180.0f;
+    const float c = std::cos(rad), s = std::sin(rad);
+    const float halfW = (std::fabs(w * c) + std::fabs(h * s)) / 2.0f;
+    const float halfH = (std::fabs(w * s) + std::fabs(h * c)) / 2.0f;
+    const int x0 = std::max(0, static_cast<int>(std::floor(cx - halfW)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(cy - halfH)));
+    const int x1 = std::min(outW, static_cast<int>(std::ceil(cx + halfW)));
+    const int y1 = std::min(outH, static_cast<int>(std::ceil(cy + halfH)));
+    if (x1 <= x0 || y1 <= y0) return true;   // wholly off the window
+    const int regionW = x1 - x0, regionH = y1 - y0;
+
+    if (!texture_ || width_ < outW || height_ < outH) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, outW, outH);
+        width_ = texture_ ? outW : 0;
+        height_ = texture_ ? outH : 0;
+        if (!texture_) return false;
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    }
+    const SDL_Rect region{0, 0, regionW, regionH};
+    void* out = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, &region, &out, &pitch) != 0) return false;
+
+    // Undo the turn for each window pixel's centre to find the picture pixel under it.
+    const float srcW = static_cast<float>(source.w), srcH = static_cast<float>(source.h);
+    const float kx = srcW / w, ky = srcH / h;
+    float dux = c * kx, dvx = -s * ky;     // per pixel to the right
+    float duy = s * kx, dvy = c * ky;      // per pixel down
+    float u0 = 0.0f, v0 = 0.0f;
+    {
+        const float dx = static_cast<float>(x0) + 0.5f - cx, dy = static_cast<float>(y0) + 0.5f - cy;
+        u0 = (dx * c + dy * s) * kx + srcW / 2.0f;
+        v0 = (-dx * s + dy * c) * ky + srcH / 2.0f;
+    }
+    if (flip & SDL_FLIP_HORIZONTAL) {
+        u0 = srcW - u0;
+        dux = -dux;
+        duy = -duy;
+    }
+    if (flip & SDL_FLIP_VERTICAL) {
+        v0 = srcH - v0;
+        dvx = -dvx;
+        dvy = -dvy;
+    }
+    const auto* srcPixels = static_cast<const uint8_t*>(source.pixels);
+    for (int y = 0; y < regionH; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + static_cast<ptrdiff_t>(y) * pitch);
+        float u = u0 + duy * static_cast<float>(y);
+        float v = v0 + dvy * static_cast<float>(y);
+        for (int x = 0; x < regionW; ++x, u += dux, v += dvx) {
+            if (u >= 0.0f && v >= 0.0f && u < srcW && v < srcH) {
+                const auto* line = reinterpret_cast<const uint32_t*>(
+                    srcPixels + static_cast<ptrdiff_t>(static_cast<int>(v)) * source.pitch);
+                row[x] = line[static_cast<int>(u)];
+            } else {
+                row[x] = 0;
+            }
+        }
+    }
+    SDL_UnlockTexture(texture_);
+    SDL_SetTextureColorMod(texture_, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture_, tint.a);
+    const SDL_Rect dst{x0, y0, regionW, regionH};
+    SDL_RenderCopy(renderer_, texture_, &region, &dst);
+    return true;
+}
+
+}  // namespace tangrelle::sdl
