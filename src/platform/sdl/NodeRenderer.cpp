@@ -131,6 +131,18 @@ void NodeRenderer::drawPicture(const Node& node, const Placement& placement, boo
     // whole box spares rasterizing full-screen covers pixel by pixel.
     constexpr int FLAT_RASTER = 32;
     const bool flat = node.picture == "ui/white";
+    if (flat && p.angle == 0.0f) {
+        // A plain white square is just its colour: a filled rectangle is the cheapest way to
+        // draw it (the full-screen covers and backdrops).
+        const Uint8 a = channel(node.color.a);
+        SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, channel(node.color.r), channel(node.color.g), channel(node.color.b), a);
+        const SDL_FRect box{p.cx - p.w / 2.0f, p.cy - p.h / 2.0f, p.w, p.h};
+        SDL_RenderFillRectF(renderer_, &box);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        ++drawn_;
+        return;
+    }
     const PictureCache::Picture picture = pictures_.get(
         node.picture, flat ? std::min(rw, FLAT_RASTER) : rw, flat ? std::min(rh, FLAT_RASTER) : rh);
     SDL_Texture* texture = picture.texture;
