@@ -14,48 +14,20 @@
 #include "platform/sdl/FrontEnd.h"
 #include "platform/testing/TestServices.h"
 
+#include "../tests/support/FrontEndRig.h"
+
 namespace tangrelle {
 namespace {
 
-struct GalleryRig {
+struct GalleryRig : support::FrontEndRig {
     GalleryRig() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        dataDir = (std::filesystem::temp_directory_path() / "tangrelle-bench").string();
-        sdl::FrontEndConfig config;
-        config.dataDir = dataDir;
-        config.japanese = false;
-        config.windowWidth = 640;
-        config.windowHeight = 1136;
-        frontEnd = std::make_unique<sdl::FrontEnd>(config);
-        std::string error;
-        ok = frontEnd->initFolders(error) && frontEnd->initVideo(error);
-        if (!ok) {
-            this->error = error;
-            return;
-        }
-        services = std::make_unique<Services>(Services{store, random, frontEnd->log(), frontEnd->audio(),
-                                                       frontEnd->system(), ads, frontEnd->share(),
-                                                       frontEnd->keyboard(), frontEnd->localTime(),
-                                                       frontEnd->capture(), director});
-        director.setServices(*services);
-        frontEnd->attach(director);
+        if (!ok) return;
         director.registerScene("GalleryScene", [](Services& s, const Viewport& v) {
             return std::make_unique<GalleryScreen>(s, v);
         });
         director.start("GalleryScene");
         for (int i = 0; i < 3; ++i) frontEnd->frame(1.0f / 60.0f);   // rasterize once
     }
-    ~GalleryRig() { director.stop(); }
-
-    std::string dataDir, error;
-    bool ok = false;
-    std::unique_ptr<sdl::FrontEnd> frontEnd;
-    testing::MemoryStore store;
-    SeededRandom random{1};
-    testing::FakeAds ads;
-    Director director;
-    std::unique_ptr<Services> services;
 };
 
 template <class F>

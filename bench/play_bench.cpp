@@ -22,32 +22,14 @@
 #include "play/StageArg.h"
 #include "storage/Progress.h"
 
+#include "../tests/support/FrontEndRig.h"
+
 namespace tangrelle {
 namespace {
 
-struct PlayRig {
+struct PlayRig : support::FrontEndRig {
     PlayRig(int cat, int stage) {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        dataDir = (std::filesystem::temp_directory_path() / "tangrelle-play-bench").string();
-        sdl::FrontEndConfig config;
-        config.dataDir = dataDir;
-        config.japanese = false;
-        config.windowWidth = 640;
-        config.windowHeight = 1136;
-        frontEnd = std::make_unique<sdl::FrontEnd>(config);
-        std::string err;
-        ok = frontEnd->initFolders(err) && frontEnd->initVideo(err);
-        if (!ok) {
-            error = err;
-            return;
-        }
-        services = std::make_unique<Services>(Services{store, random, frontEnd->log(), frontEnd->audio(),
-                                                       frontEnd->system(), ads, frontEnd->share(),
-                                                       frontEnd->keyboard(), frontEnd->localTime(),
-                                                       frontEnd->capture(), director});
-        director.setServices(*services);
-        frontEnd->attach(director);
+        if (!ok) return;
         director.registerScene("GameScene", [](Services& s, const Viewport& v) {
             return std::make_unique<GameMgr>(s, v);
         });
@@ -56,7 +38,6 @@ struct PlayRig {
         director.start("GameScene");
         run(2.2f);
     }
-    ~PlayRig() { director.stop(); }
 
     GameMgr& mgr() { return dynamic_cast<GameMgr&>(*director.screen()); }
     void run(float seconds) {
@@ -104,15 +85,6 @@ struct PlayRig {
         pointer(PointerPhase::Release, to);
         run(0.5f);
     }
-
-    std::string dataDir, error;
-    bool ok = false;
-    std::unique_ptr<sdl::FrontEnd> frontEnd;
-    testing::MemoryStore store;
-    SeededRandom random{1};
-    testing::FakeAds ads;
-    Director director;
-    std::unique_ptr<Services> services;
 };
 
 template <class F>

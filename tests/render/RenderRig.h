@@ -17,13 +17,11 @@
 #include "platform/sdl/FrontEnd.h"
 #include "platform/testing/TestServices.h"
 
+#include "../support/FrontEndRig.h"
+
 namespace tangrelle::rendertest {
 
-inline std::string makeTempDir(const std::string& stem) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
-    char* made = mkdtemp(pattern.data());
-    return made ? std::string(made) : std::string();
-}
+using support::makeTempDir;
 
 inline void writeText(const std::string& path, const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -47,32 +45,9 @@ private:
 };
 
 // The real front end on the dummy video driver with test doubles for the rest.
-struct RenderRig {
-    explicit RenderRig(int width = 640, int height = 1136, const std::string& assets = {}) {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        dataDir = makeTempDir("tangrelle-render");
-        sdl::FrontEndConfig config;
-        config.assetsDir = assets;
-        config.dataDir = dataDir;
-        config.japanese = false;
-        config.windowWidth = width;
-        config.windowHeight = height;
-        frontEnd = std::make_unique<sdl::FrontEnd>(config);
-        ok = frontEnd->initFolders(error) && frontEnd->initVideo(error);
-        if (!ok) return;
-        services = std::make_unique<Services>(Services{store, random, frontEnd->log(), frontEnd->audio(),
-                                                       frontEnd->system(), ads, frontEnd->share(),
-                                                       frontEnd->keyboard(), frontEnd->localTime(),
-                                                       frontEnd->capture(), director});
-        director.setServices(*services);
-        frontEnd->attach(director);
-    }
-    ~RenderRig() {
-        director.stop();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
-    }
+struct RenderRig : support::FrontEndRig {
+    explicit RenderRig(int width = 640, int height = 1136, const std::string& assets = {})
+        : FrontEndRig(width, height, assets, 7) {}
 
     void startFixture(std::function<void(Node&)> build, std::function<void(Services&)> update = {}) {
         director.registerScene("Fixture", [build, update](Services& s, const Viewport& v) {
@@ -97,15 +72,6 @@ struct RenderRig {
         const auto [x, y] = pixelOf(layout);
         return image.at(x, y);
     }
-
-    std::string dataDir, error;
-    bool ok = false;
-    std::unique_ptr<sdl::FrontEnd> frontEnd;
-    testing::MemoryStore store;
-    SeededRandom random{7};
-    testing::FakeAds ads;
-    Director director;
-    std::unique_ptr<Services> services;
 };
 
 inline int channelOf(uint32_t rgba, int shift) { return static_cast<int>((rgba >> shift) & 0xFFu); }

@@ -1,0 +1,65 @@
+#pragma once
+
+// The real SDL front end on the dummy video driver, with test doubles for the store, the
+// random source and the ads: shared by the render tests and the frame benchmarks.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/Director.h"
+#include "platform/SeededRandom.h"
+#include "platform/sdl/FrontEnd.h"
+#include "platform/testing/TestServices.h"
+
+namespace tangrelle::support {
+
+inline std::string makeTempDir(const std::string& stem) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
+    char* made = mkdtemp(pattern.data());
+    return made ? std::string(made) : std::string();
+}
+
+struct FrontEndRig {
+    explicit FrontEndRig(int width = 640, int height = 1136, const std::string& assets = {},
+                         uint64_t seed = 1)
+        : random(seed) {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        dataDir = makeTempDir("tangrelle-rig");
+        sdl::FrontEndConfig config;
+        config.assetsDir = assets;
+        config.dataDir = dataDir;
+        config.japanese = false;
+        config.windowWidth = width;
+        config.windowHeight = height;
+        frontEnd = std::make_unique<sdl::FrontEnd>(config);
+        ok = frontEnd->initFolders(error) && frontEnd->initVideo(error);
+        if (!ok) return;
+        services = std::make_unique<Services>(Services{store, random, frontEnd->log(), frontEnd->audio(),
+                                                       frontEnd->system(), ads, frontEnd->share(),
+                                                       frontEnd->keyboard(), frontEnd->localTime(),
+                                                       frontEnd->capture(), director});
+        director.setServices(*services);
+        frontEnd->attach(director);
+    }
+    ~FrontEndRig() {
+        director.stop();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+    FrontEndRig(const FrontEndRig&) = delete;
+    FrontEndRig& operator=(const FrontEndRig&) = delete;
+
+    std::string dataDir, error;
+    bool ok = false;
+    std::unique_ptr<sdl::FrontEnd> frontEnd;
+    testing::MemoryStore store;
+    SeededRandom random;
+    testing::FakeAds ads;
+    Director director;
+    std::unique_ptr<Services> services;
+};
+
+}  // namespace tangrelle::support
