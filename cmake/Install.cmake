@@ -10,7 +10,7 @@ include(${TG_ROOT}/tools/icon/Icon.cmake)
 set(TG_SHARE ${CMAKE_INSTALL_DATADIR}/tangrelle)
 install(TARGETS tangrelle RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${TG_ROOT}/assets/ DESTINATION ${TG_SHARE}
-        PATTERN "*.md" EXCLUDE)
+        PATTERN "*.md" EXCLUDE PATTERN "*.py" EXCLUDE)
 install(DIRECTORY ${TG_BIN}/sounds/ DESTINATION ${TG_SHARE}/sounds OPTIONAL
         PATTERN ".stamp" EXCLUDE)
 install(FILES ${TG_BIN}/assets-overlay/icon.png DESTINATION ${TG_SHARE})
