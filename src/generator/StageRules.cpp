@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "catalogue/Const.h"
 
@@ -40,8 +41,11 @@ std::vector<std::pair<int, int>> StageRules::panelCells(int panelNo) {
     return out;
 }
 
-std::vector<std::pair<int, int>> StageRules::normalizedShape(int panelNo) {
-    std::vector<std::pair<int, int>> cells = panelCells(panelNo);
+namespace {
+
+// Moves (row, column) cells so that their smallest row and column are 0, sorted: two cell
+// sets are the same shape at different places exactly when their normal forms are equal.
+std::vector<std::pair<int, int>> normalized(std::vector<std::pair<int, int>> cells) {
     if (cells.empty()) return cells;
     int minR = cells[0].first, minC = cells[0].second;
     for (auto& [r, c] : cells) {
@@ -54,6 +58,12 @@ std::vector<std::pair<int, int>> StageRules::normalizedShape(int panelNo) {
     }
     std::sort(cells.begin(), cells.end());
     return cells;
+}
+
+}  // namespace
+
+std::vector<std::pair<int, int>> StageRules::normalizedShape(int panelNo) {
+    return normalized(panelCells(panelNo));
 }
 
 std::vector<int> StageRules::familyMembers(int panelNo) {
@@ -77,16 +87,7 @@ std::string StageRules::checkInvariants(const StageInfo& info, int turnedPiece) 
         for (int i = 0; i < w * w; ++i)
             if (info.grid[static_cast<std::size_t>(i)] == p) cells.emplace_back(i / w, i % w);
         if (cells.empty()) return "piece " + std::to_string(p) + " covers no cell";
-        int minR = cells[0].first, minC = cells[0].second;
-        for (auto& [r, c] : cells) {
-            minR = std::min(minR, r);
-            minC = std::min(minC, c);
-        }
-        for (auto& [r, c] : cells) {
-            r -= minR;
-            c -= minC;
-        }
-        std::sort(cells.begin(), cells.end());
+        cells = normalized(std::move(cells));
         const int panel = info.panels[static_cast<std::size_t>(p)];
         bool match = cells == normalizedShape(panel);
         if (!match && p == turnedPiece) {
