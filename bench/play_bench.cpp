@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <set>
 
 #include "catalogue/Const.h"
 #include "platform/Director.h"
@@ -67,14 +66,7 @@ struct PlayRig : support::FrontEndRig {
         const auto& h = m.hintIndexArray;
         const int slot = static_cast<int>(std::find(h.begin(), h.end(), piece) - h.begin());
         const int want = m.selPanelArray[static_cast<size_t>(slot)];
-        std::set<int> cells;
-        for (int i = 0; i < m.width * m.height; ++i)
-            if (m.hintPanelArray[static_cast<size_t>(i)] == piece) cells.insert(i);
-        int origin = -1;
-        for (int o = 0; o < m.width * m.height && origin < 0; ++o) {
-            auto c = board::coveredCells(m.width, m.height, want, o);
-            if (std::set<int>(c.begin(), c.end()) == cells) origin = o;
-        }
+        const int origin = board::solutionOrigin(m.hintPanelArray, m.width, m.height, piece, want);
         if (origin < 0) return;
         const Vec2 from = m.selPanelMgrs[static_cast<size_t>(slot)]->btnImg->worldPosition();
         const Vec2 to = m.stagePanelMgrList[static_cast<size_t>(origin)]->root->worldPosition() -

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
-#include <set>
 #include <sstream>
 
 #include "play/BoardRules.h"
@@ -163,16 +162,7 @@ void ScriptPlayer::placePiece(int piece, int taps) {
     }
     const Vec2 from = game->selPanelMgrs[static_cast<size_t>(slot)]->btnImg->worldPosition();
     const int shown = game->selPanelArray[static_cast<size_t>(slot)];
-    std::set<int> cells;
-    const int count = game->width * game->height;
-    for (int i = 0; i < count; ++i)
-        if (game->hintPanelArray[static_cast<size_t>(i)] == piece) cells.insert(i);
-    int origin = -1;
-    for (int o = 0; o < count && origin < 0; ++o) {
-        const auto covered = board::coveredCells(game->width, game->height, shown, o);
-        if (covered.size() == cells.size() && std::set<int>(covered.begin(), covered.end()) == cells)
-            origin = o;
-    }
+    const int origin = board::solutionOrigin(game->hintPanelArray, game->width, game->height, piece, shown);
     std::deque<Step> more;
     if (origin < 0) {
         if (taps >= 4) {

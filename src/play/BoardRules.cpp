@@ -53,6 +53,19 @@ int checkPlacement(const std::vector<int>& kinds, int width, int height, int pan
     return connected ? 0 : 2;
 }
 
+int solutionOrigin(const std::vector<int>& solution, int width, int height, int piece, int panelNo) {
+    std::vector<int> want;
+    for (int i = 0; i < width * height && i < static_cast<int>(solution.size()); ++i)
+        if (solution[static_cast<size_t>(i)] == piece) want.push_back(i);
+    if (want.empty()) return -1;
+    for (int o = 0; o < width * height; ++o) {
+        std::vector<int> cells = coveredCells(width, height, panelNo, o);
+        std::sort(cells.begin(), cells.end());
+        if (cells == want) return o;
+    }
+    return -1;
+}
+
 std::vector<int> blockAround(std::vector<int>& kinds, int width, int height,
                              std::vector<int>& list) {
     std::vector<int> blocked;

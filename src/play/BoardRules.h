@@ -18,6 +18,10 @@ int checkPlacement(const std::vector<int>& kinds, int width, int height, int pan
 // the origin last; empty when any cell would be off the board.
 std::vector<int> coveredCells(int width, int height, int panelNo, int originCell);
 
+// The origin cell at which panel `panelNo` covers exactly the cells the solution grid marks
+// with `piece` (the hint and stage tools' way to find where a piece goes); -1 when none.
+int solutionOrigin(const std::vector<int>& solution, int width, int height, int piece, int panelNo);
+
 // Blocking step: every free or corner cell sharing an edge with one of the cells of `list`
 // (as it stands on entry) becomes blocked and is appended to `list`. Returns the cells it
 // blocked, in the order they were appended.

@@ -54,6 +54,16 @@ TEST(BoardRules, CoveredCellsFollowOffsetsOriginLast) {
     EXPECT_TRUE(board::coveredCells(4, 4, 26, 0).empty());  // (0,1) is above row 0
 }
 
+TEST(BoardRules, SolutionOriginFindsWhereAPieceLiesInItsListedOrientationOnly) {
+    // Level 1, stage 2: piece 1 is panel 20 with its origin on row 1, column 0 (cell 4);
+    // piece 2 is a horizontal domino on cells 13 and 14.
+    const std::vector<int> grid = {1, 1, 99, 99, 1, 99, 0, 0, 1, 99, 99, 99, 99, 2, 2, 99};
+    EXPECT_EQ(board::solutionOrigin(grid, 4, 4, 1, 20), 4);
+    EXPECT_EQ(board::solutionOrigin(grid, 4, 4, 2, 1), 13);
+    EXPECT_EQ(board::solutionOrigin(grid, 4, 4, 2, 2), -1);  // the upright domino does not fit
+    EXPECT_EQ(board::solutionOrigin(grid, 4, 4, 5, 0), -1);  // no such piece
+}
+
 TEST(BoardRules, BlockingRecordsOnlyNewCellsAndNeverWraps) {
     // 4x4: a panel on cell 3 (end of row 0) and a corner on cell 6 from an earlier panel.
     std::vector<int> kinds = {N, N, B, P,  //

@@ -1,6 +1,5 @@
 // Screenshots of the play screen through the real SDL renderer (dummy video driver). The
 // PNGs land in the build tree (screenshots/play-*.png) for a person to look at.
-#include <set>
 
 #include "RenderRig.h"
 #include "catalogue/Const.h"
@@ -50,14 +49,7 @@ protected:
         const int want = m.hintCorrectArray[static_cast<size_t>(piece)];
         for (int i = 0; i < 4 && m.selPanelArray[static_cast<size_t>(slot)] != want; ++i)
             tapNode(*m.selPanelMgrs[static_cast<size_t>(slot)]->btnImg);
-        std::set<int> cells;
-        for (int i = 0; i < m.width * m.height; ++i)
-            if (m.hintPanelArray[static_cast<size_t>(i)] == piece) cells.insert(i);
-        int origin = -1;
-        for (int o = 0; o < m.width * m.height && origin < 0; ++o) {
-            auto c = board::coveredCells(m.width, m.height, want, o);
-            if (std::set<int>(c.begin(), c.end()) == cells) origin = o;
-        }
+        const int origin = board::solutionOrigin(m.hintPanelArray, m.width, m.height, piece, want);
         const Vec2 from = m.selPanelMgrs[static_cast<size_t>(slot)]->btnImg->worldPosition();
         const Vec2 to = m.stagePanelMgrList[static_cast<size_t>(origin)]->root->worldPosition() -
                         Vec2{0, layout::PICK_ABOVE};

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -81,15 +80,7 @@ public:
     // The origin cell of piece p in the stage's solution, with its listed panel.
     int solutionOrigin(int piece, int panelNo) {
         GameMgr& m = mgr();
-        std::set<int> want;
-        for (int i = 0; i < m.width * m.height; ++i)
-            if (m.hintPanelArray[static_cast<size_t>(i)] == piece) want.insert(i);
-        for (int o = 0; o < m.width * m.height; ++o) {
-            auto cells = board::coveredCells(m.width, m.height, panelNo, o);
-            if (std::set<int>(cells.begin(), cells.end()) == want && cells.size() == want.size())
-                return o;
-        }
-        return -1;
+        return board::solutionOrigin(m.hintPanelArray, m.width, m.height, piece, panelNo);
     }
 
     // Places piece p from its tray slot onto its solution cells, tapping to turn it first
