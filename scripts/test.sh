@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (no display or sound card needed).
+# Installs what is missing, builds, and runs every test (no display or sound card needed);
+# then the same tests under the sanitizers and each fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
+# Checked builds in build-asan/ and build-fuzz/.
+bash scripts/test-sanitizers.sh
+bash scripts/fuzz.sh all "${TANGRELLE_FUZZ_SECONDS:-20}"

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <istream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,17 +25,20 @@ namespace tangrelle {
 //   shot FILE                 save a screenshot
 //   quit                      end the run (exit code 0)
 // Blank lines and lines starting with '#' are skipped. Layout points: origin at the centre,
-// y up, 640 x 1136.
+// y up, 640 x 1136; each coordinate within +-MAX_POINT.
 class ScriptPlayer {
 public:
     // Reads and checks the script; false with a message naming the bad line.
     bool load(const std::string& path, std::string& error);
+    // The same for a script already open; `source` names it in messages.
+    bool parse(std::istream& in, const std::string& source, std::string& error);
 
     // Runs the game frame by frame until the script quits or fails; the exit code.
     int run(sdl::FrontEnd& frontEnd, Director& director);
 
     static constexpr float FRAME = 1.0f / 60.0f;
     static constexpr long MAX_FRAMES = 60L * 60 * 10;   // ten minutes of game time
+    static constexpr float MAX_POINT = 10000.0f;        // layout units from the centre
 
 private:
     struct Command {
