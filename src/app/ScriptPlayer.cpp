@@ -1,10 +1,12 @@
 #include "app/ScriptPlayer.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "platform/PrintableText.h"
 #include "play/BoardRules.h"
 #include "play/GameLayout.h"
 #include "play/GameMgr.h"
@@ -25,6 +27,12 @@ Node* findActiveIn(Node& node, const std::string& name) {
 }  // namespace
 
 bool ScriptPlayer::load(const std::string& path, std::string& error) {
+    // A folder opens like an empty script, which would run nothing and pass.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "the script " + path + " is a folder, not a file";
+        return false;
+    }
     std::ifstream in(path);
     if (!in) {
         error = "cannot read the script " + path;
@@ -59,11 +67,15 @@ bool ScriptPlayer::load(const std::string& path, std::string& error) {
         }
         commands_.push_back(c);
     }
+    if (in.bad()) {
+        error = "cannot read the script " + path;
+        return false;
+    }
     return true;
 }
 
 void ScriptPlayer::fail(const std::string& message) {
-    std::cerr << "tangrelle: script: " << message << "\n";
+    std::cerr << "tangrelle: script: " << printableText(message) << "\n";
     exitCode_ = 1;
     quit_ = true;
 }

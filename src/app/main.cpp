@@ -6,6 +6,7 @@
 #include "app/Scenes.h"
 #include "app/ScriptPlayer.h"
 #include "platform/Director.h"
+#include "platform/PrintableText.h"
 #include "platform/SeededRandom.h"
 #include "platform/SimulatedAds.h"
 #include "platform/sdl/FrontEnd.h"
@@ -17,7 +18,7 @@ using namespace tangrelle;
 namespace {
 
 int fail(const std::string& message, int code) {
-    std::cerr << "tangrelle: " << message << "\n";
+    std::cerr << "tangrelle: " << printableText(message) << "\n";
     return code;
 }
 
@@ -30,7 +31,7 @@ uint64_t clockSeed() {
 int main(int argc, char** argv) {
     const ParseResult parsed = parseArguments(argc, argv);
     if (!parsed.error.empty()) {
-        std::cerr << "tangrelle: " << parsed.error << "\n" << "Try 'tangrelle --help'.\n";
+        std::cerr << "tangrelle: " << printableText(parsed.error) << "\n" << "Try 'tangrelle --help'.\n";
         return 2;
     }
     const AppOptions& options = parsed.options;

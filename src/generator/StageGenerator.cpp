@@ -6,6 +6,7 @@
 
 #include "generator/FrontMoves.h"
 #include "generator/MakeAutoConst.h"
+#include "generator/StageInfo.h"
 #include "platform/SeededRandom.h"
 
 namespace tangrelle {
@@ -85,9 +86,14 @@ StageGenerator::StageGenerator(MakeAutoSettings settings) : settings_(settings) 
 }
 
 std::string StageGenerator::checkSettings(const MakeAutoSettings& s) {
-    if (s.width < 3 || s.width > 8)
-        return "width " + std::to_string(s.width) + " is outside 3..8";
+    if (s.width < StageInfo::MIN_WIDTH || s.width > StageInfo::MAX_WIDTH)
+        return "width " + std::to_string(s.width) + " is outside " + std::to_string(StageInfo::MIN_WIDTH) +
+               ".." + std::to_string(StageInfo::MAX_WIDTH);
     if (s.oneCount < 0) return "oneCount " + std::to_string(s.oneCount) + " is negative";
+    // The search adds at most MAX_PANELS - 1 panels after the first one.
+    if (s.oneCount > MAX_PANELS - 1)
+        return "oneCount " + std::to_string(s.oneCount) + " is more than the " +
+               std::to_string(MAX_PANELS - 1) + " panels the search can add";
     if (s.aroundCount < 0) return "aroundCount " + std::to_string(s.aroundCount) + " is negative";
     if (s.blankCount < 0) return "blankCount " + std::to_string(s.blankCount) + " is negative";
     const int inner = (s.width - 2) * (s.width - 2);
@@ -95,6 +101,15 @@ std::string StageGenerator::checkSettings(const MakeAutoSettings& s) {
         return "blankCount " + std::to_string(s.blankCount) + " exceeds the " +
                std::to_string(inner) + " inner cells of a " + std::to_string(s.width) + "x" +
                std::to_string(s.width) + " board";
+    // Each obstacle draw marks at most one cell; two cells must stay for the smallest stage.
+    // More draws than that only fill the board, and a run on a full board redraws it for
+    // MAX_BOARD_DRAWS times.
+    const int room = s.width * s.width - StageInfo::MIN_PIECES;
+    if (s.aroundCount + s.blankCount > room)
+        return "aroundCount " + std::to_string(s.aroundCount) + " and blankCount " +
+               std::to_string(s.blankCount) + " exceed the " + std::to_string(room) +
+               " obstacle cells a " + std::to_string(s.width) + "x" + std::to_string(s.width) +
+               " board can hold (two cells stay for pieces)";
     return {};
 }
 

@@ -12,7 +12,7 @@ namespace tangrelle {
 
 // Settings of one generator run (the generator screen's fields of the same names).
 struct MakeAutoSettings {
-    int width = 6;        // board width W, 3..8
+    int width = 6;        // board width W, 4..8 (StageInfo::MIN_WIDTH..MAX_WIDTH)
     int oneCount = 2;     // at most this many single cells added by the search
     int aroundCount = 2;  // obstacle draws on the board's edge
     int blankCount = 1;   // obstacle cells inside the board, off the edge

@@ -83,11 +83,22 @@ TEST(StageGenerator, NoEdgeDrawsLogNothingBeforeTheBoard) {
 }
 
 TEST(StageGenerator, RefusesObstaclesThatCannotFit) {
-    // Settings that can never fit are refused before drawing anything.
-    EXPECT_NE(StageGenerator::checkSettings({4, 0, 0, 5}), "");
-    EXPECT_EQ(StageGenerator::checkSettings({4, 0, 0, 4}), "");
-    EXPECT_NE(StageGenerator::checkSettings({9, 0, 0, 0}), "");
-    EXPECT_NE(StageGenerator::checkSettings({6, -1, 0, 0}), "");
+    // Settings that can never fit are refused before drawing anything; the largest that
+    // fit are accepted.
+    struct Case { MakeAutoSettings s; bool accepted; };
+    const Case cases[] = {
+        {{4, 0, 0, 5}, false},  {{4, 0, 0, 4}, true},     // inner cells of a 4x4 board
+        {{9, 0, 0, 0}, false},  {{3, 0, 0, 0}, false},    // widths a stage string cannot have
+        {{4, 0, 0, 0}, true},   {{8, 0, 0, 0}, true},
+        {{6, -1, 0, 0}, false}, {{6, 11, 0, 0}, true}, {{6, 12, 0, 0}, false},
+        {{4, 0, 14, 0}, true},  {{4, 0, 15, 0}, false}, {{4, 0, 11, 4}, false},  // 16 cells, 2 stay
+        {{8, 0, 62, 0}, true},  {{8, 0, 27, 36}, false}, {{6, 0, 1000, 0}, false},
+    };
+    for (const Case& c : cases) {
+        const std::string error = StageGenerator::checkSettings(c.s);
+        EXPECT_EQ(error.empty(), c.accepted) << c.s.width << " " << c.s.oneCount << " " << c.s.aroundCount
+                                             << " " << c.s.blankCount << ": " << error;
+    }
 
     // Edge obstacles that grew inward leave fewer free inner cells than asked for.
     ScriptedRandom random({0, 1, 1, 1});  // marks 1, 5, 9: two of the four inner cells
@@ -139,7 +150,7 @@ StageInfo toStage(int width, const MakeAutoResult& r) {
 TEST(StageGenerator, SeededRunsGiveOnlyValidStages) {
     const MakeAutoSettings settings[] = {
         {4, 1, 0, 0}, {4, 2, 2, 1}, {5, 0, 3, 1}, {5, 3, 1, 0}, {6, 2, 4, 2},
-        {6, 0, 0, 0}, {7, 2, 6, 3}, {7, 1, 0, 0}, {8, 2, 8, 6}, {8, 0, 2, 0}, {3, 1, 2, 1},
+        {6, 0, 0, 0}, {7, 2, 6, 3}, {7, 1, 0, 0}, {8, 2, 8, 6}, {8, 0, 2, 0}, {4, 3, 10, 2},
     };
     int goals = 0, loops = 0;
     for (const MakeAutoSettings& s : settings) {

@@ -28,6 +28,7 @@ protected:
     void SetUp() override {
         assets = makeTempDir("tangrelle-sound");
         writeText(assets + "/sounds/test/tone.wav", toneWav(0.3f));
+        std::filesystem::create_directories(assets + "/sprites");  // an assets folder has pictures
     }
     void TearDown() override {
         std::error_code ec;

@@ -14,6 +14,11 @@ bool isDir(const std::string& path) {
     return !path.empty() && fs::is_directory(path, ec);
 }
 
+// The pictures' folder inside a game data folder: without it every sprite is missing.
+constexpr const char* PICTURES_DIR = "sprites";
+
+bool hasPictures(const std::string& dir) { return isDir(withoutTrailingSlash(dir) + "/" + PICTURES_DIR); }
+
 std::string shareDirOf(const std::string& exeDir) {
     if (exeDir.empty()) return {};
     return withoutTrailingSlash(exeDir) + "/../share/tangrelle";
@@ -44,6 +49,15 @@ std::vector<std::string> assetsCandidates(const std::string& flag, const std::st
 std::string findAssetsDir(const std::string& flag, const std::string& exeDir, std::string& error) {
     const auto candidates = assetsCandidates(flag, exeDir);
     for (const auto& c : candidates) {
+        // A folder without the pictures would run with every sprite missing.
+        if (isDir(c) && !hasPictures(c)) {
+            if (!flag.empty()) {
+                error = "The assets folder " + c + " does not hold the game's pictures (no folder " + c + "/" +
+                        PICTURES_DIR + ")";
+                return {};
+            }
+            continue;
+        }
         if (isDir(c)) {
             std::error_code ec;
             auto canonical = fs::weakly_canonical(c, ec);
