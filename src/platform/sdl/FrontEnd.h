@@ -17,8 +17,8 @@ struct FrontEndConfig {
     std::string dataDir;                   // empty: the per-user folder of SDL_GetPrefPath
     std::optional<bool> japanese;          // --lang; unset: the system locale decides
     std::string programPath;               // argv[0]: the exe folder when SDL cannot tell
-    int windowWidth = 480;                 // in window points
-    int windowHeight = 852;
+    int windowWidth = 0;                   // in window points; 0: fitted to the screen
+    int windowHeight = 0;                  // (see FirstWindow.h)
     bool debug = false;                    // extra diagnostics in the log
 };
 
