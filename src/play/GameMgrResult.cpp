@@ -7,6 +7,7 @@
 #include "play/GameLayout.h"
 #include "play/views/SoundSwitchLook.h"
 #include "play/GameMgr.h"
+#include "storage/HintStore.h"
 
 namespace tangrelle {
 
@@ -76,8 +77,7 @@ std::string GameMgr::shareText() const {
 void GameMgr::share() {
     soundMgr->playSE(SoundMgr::GAME_CLICK);
     rTweetBtnImg->active = false;
-    hintRemainCount += 10;
-    services().store.setInt(Const::DATA_HINT_COUNT, hintRemainCount);
+    hintRemainCount = addHints(services().store, hintRemainCount, 10);
     updateHintBadge();
     services().share.share(shareText(), "", services().system.writableDir() + "/icon.png");
 }
@@ -108,9 +108,7 @@ Routine GameMgr::goalAnime(bool bonusFlg, bool tweetFlg) {
     rOabImg->active = true;
     rAnimeStatus = 1;
     if (bonusFlg) {
-        hintRemainCount += 3;
-        services().store.setInt(Const::DATA_HINT_COUNT, hintRemainCount);
-        updateHintBadge();
+        updateHintBadge();  // the 3 hints were stored with the clear
         tweens().play(tween::scaleTo(*rBonusHintImg, 1.0f, 0.5f, Ease::OutBack));
         co_await wait(0.5f);
     }
@@ -147,6 +145,7 @@ Routine GameMgr::startAnime() {
     co_await wait(1.0f);
     const bool freeHintLevel = selCategoryNo >= 6 && selCategoryNo <= 9;
     if (freeHintLevel && services().store.getString(Const::DATA_DEF_PANEL_INFO, "").empty()) {
+        storeHintAtStart(0);
         routines().start(hintAction());
     } else {
         fadeImg->active = false;
