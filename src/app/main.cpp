@@ -8,6 +8,7 @@
 #include "platform/Director.h"
 #include "platform/SeededRandom.h"
 #include "platform/SimulatedAds.h"
+#include "platform/sdl/ErrorBox.h"
 #include "platform/sdl/FrontEnd.h"
 #include "platform/store/SqliteStore.h"
 #include "play/StageArg.h"
@@ -52,6 +53,16 @@ int main(int argc, char** argv) {
             return fail(stageError, 2);
     }
 
+    // Start-up failures also go to a message box for a player who started the game from the
+    // desktop and sees no terminal; automated runs (screenshots, counted frames, scripts)
+    // keep to stderr and never wait for a click. The exit code stays 1.
+    const bool automated = !options.screenshotPath.empty() || options.frames > 0 || !options.scriptPath.empty();
+    auto failAtStart = [automated](const std::string& message) {
+        const int code = fail(message, 1);
+        if (!automated) sdl::showErrorBox("Tangrelle", message);
+        return code;
+    };
+
     sdl::FrontEndConfig config;
     config.assetsDir = options.assetsDir;
     config.dataDir = options.dataDir;
@@ -63,12 +74,12 @@ int main(int argc, char** argv) {
     sdl::FrontEnd frontEnd(config);
 
     std::string error;
-    if (!frontEnd.initFolders(error)) return fail(error, 1);
+    if (!frontEnd.initFolders(error)) return failAtStart(error);
     // The store comes first: nothing else starts when the player's data cannot be kept.
     std::unique_ptr<SqliteStore> store = SqliteStore::open(frontEnd.writableDir(), frontEnd.log(), error);
-    if (!store) return fail("cannot open the settings store: " + error, 1);
+    if (!store) return failAtStart("cannot open the settings store: " + error);
     if (stageCat >= 0) chooseStage(*store, stageCat, stageIndex);
-    if (!frontEnd.initVideo(error)) return fail(error, 1);
+    if (!frontEnd.initVideo(error)) return failAtStart(error);
 
     SeededRandom random(options.seed ? *options.seed : clockSeed());
     Director director;
@@ -80,7 +91,7 @@ int main(int argc, char** argv) {
     frontEnd.attach(director);
     registerScenes(director, options);
     director.start(options.sceneName);
-    if (!director.screen()) return fail("cannot open the scene " + options.sceneName, 1);
+    if (!director.screen()) return failAtStart("cannot open the scene " + options.sceneName);
 
     if (!options.scriptPath.empty()) {
         ScriptPlayer script;

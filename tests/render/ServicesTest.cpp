@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sdl/AssetPaths.h"
+#include "platform/sdl/ErrorBox.h"
 #include "platform/sdl/SdlServices.h"
 #include "platform/testing/TestServices.h"
 
@@ -53,6 +54,15 @@ TEST(SystemLanguage, JapaneseLocalesOnly) {
     for (const auto& c : cases) EXPECT_EQ(localeIsJapanese(c.locale), c.japanese) << c.locale;
     EXPECT_TRUE(detectJapanese(true));
     EXPECT_FALSE(detectJapanese(false));
+}
+
+TEST(ErrorBox, OnlyDriversWithAScreenGetABox) {
+    const struct {
+        const char* driver;
+        bool screen;
+    } cases[] = {{"x11", true},        {"wayland", true}, {"KMSDRM", true},
+                 {"dummy", false},     {"offscreen", false}, {"", false}};
+    for (const auto& c : cases) EXPECT_EQ(driverShowsAScreen(c.driver), c.screen) << c.driver;
 }
 
 TEST(Folders, WritableFolderIsCreatedOrRefused) {
