@@ -11,6 +11,8 @@
 #include <string>
 
 #include "catalogue/Const.h"
+#include "app/ScriptPlayer.h"
+#include "platform/store/DataFolderLock.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/testing/TestServices.h"
 #include "storage/Progress.h"
@@ -153,6 +155,26 @@ TEST_F(Session, ABadScriptIsRefusedWithItsLine) {
     // A script whose expectation fails ends the game with a failure.
     EXPECT_EQ(play("wrong", "wait 0.2\nexpect-scene GameScene\n"), 1);
     EXPECT_NE(log("wrong").find("the screen is TitleScene"), std::string::npos) << log("wrong");
+}
+
+// A second copy of the game on the same data folder says so and stops, writing nothing.
+TEST_F(Session, ASecondCopyOnTheSameFolderIsRefused) {
+    ASSERT_EQ(play("setup", "wait 0.2\n"), 0) << log("setup");
+    DataFolderLock running;  // stands for the first copy, still playing
+    std::string error;
+    ASSERT_EQ(running.acquire(data, error), DataFolderLock::Result::Locked) << error;
+    EXPECT_EQ(play("second", "wait 0.2\n"), 1);
+    EXPECT_NE(log("second").find("already running with the data folder " + data), std::string::npos)
+        << log("second");
+    EXPECT_EQ(log("second").find("PLAY"), std::string::npos);  // nothing started
+}
+
+// A wait far beyond any run is held, not overflowed: the run ends at the script's frame
+// limit, as a long wait does.
+TEST_F(Session, AHugeWaitIsHeldAtTheLimit) {
+    EXPECT_EQ(ScriptPlayer::framesFor(1e20f), ScriptPlayer::MAX_WAIT_FRAMES);
+    EXPECT_EQ(ScriptPlayer::framesFor(1.0f), 60);
+    EXPECT_EQ(ScriptPlayer::framesFor(0.0f), 0);
 }
 
 }  // namespace
