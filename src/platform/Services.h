@@ -126,7 +126,7 @@ class Keyboard {
 public:
     virtual ~Keyboard() = default;
     virtual bool wentDown(Key key) const = 0;
-    virtual bool ctrlHeld() const = 0;
+    virtual bool ctrlHeld() const = 0;   // Ctrl was held with the keys that went down
 };
 
 // Local date and time formatted with a pattern of yyyy, MM, dd, HH, mm, ss.

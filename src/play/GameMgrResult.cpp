@@ -5,6 +5,7 @@
 #include "catalogue/Const.h"
 #include "config/GameConfig.h"
 #include "play/GameLayout.h"
+#include "play/views/SoundSwitchLook.h"
 #include "play/GameMgr.h"
 #include "storage/HintStore.h"
 
@@ -33,6 +34,7 @@ void GameMgr::toggleBgm() {
         soundMgr->bgmKbn = 1;
         soundMgr->playBGM();
     }
+    SoundSwitchLook::show(*setBgmSwitchImg, soundMgr->bgmKbn != 0, isJapanese);
     auto seq = tweens().sequence();
     seq->append(tween::moveXTo(*setBgmSwitchImg, target, 0.2f))
         .callback([this] { setBgmBtn->btnImg->active = true; });
@@ -50,6 +52,7 @@ void GameMgr::toggleSe() {
         soundMgr->seKbn = 1;
         soundMgr->playSE(SoundMgr::GAME_CLICK);
     }
+    SoundSwitchLook::show(*setSeSwitchImg, soundMgr->seKbn != 0, isJapanese);
     auto seq = tweens().sequence();
     seq->append(tween::moveXTo(*setSeSwitchImg, target, 0.2f))
         .callback([this] { setSeBtn->btnImg->active = true; });

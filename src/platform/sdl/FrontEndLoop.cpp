@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 
@@ -12,6 +13,13 @@ namespace {
 
 constexpr float MAX_DT = 0.1f;
 constexpr float FIXED_DT = 1.0f / 60.0f;
+// With --debug, the first frames say when they were presented (start-up measurements).
+constexpr long TIMED_FRAMES = 60;
+
+// Milliseconds on the system's monotonic clock, comparable between processes.
+double monotonicMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 Key keyOf(SDL_Keycode code) {
     switch (code) {
@@ -83,7 +91,7 @@ void FrontEnd::Impl::handleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_F11) toggleFullscreen();
-        keyboard.keyDown(keyOf(e.key.keysym.sym));
+        keyboard.keyDown(keyOf(e.key.keysym.sym), (e.key.keysym.mod & KMOD_CTRL) != 0);
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger || mouseDown)
@@ -130,7 +138,6 @@ void FrontEnd::Impl::pumpEvents() {
     keyboard.reset();
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
-    keyboard.setCtrl((SDL_GetModState() & KMOD_CTRL) != 0);
 }
 
 void FrontEnd::Impl::draw() {
@@ -176,11 +183,12 @@ void FrontEnd::simulateFinger(PointerPhase phase, int64_t finger, float x, float
     SDL_PushEvent(&e);
 }
 
-void FrontEnd::simulateKey(Key key) {
+void FrontEnd::simulateKey(Key key, bool ctrl) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.windowID = SDL_GetWindowID(impl_->window);
     e.key.state = SDL_PRESSED;
+    e.key.keysym.mod = ctrl ? KMOD_LCTRL : KMOD_NONE;   // the keyboard's own state stays as it is
     e.key.keysym.sym = key == Key::A        ? SDLK_a
                        : key == Key::Z      ? SDLK_z
                        : key == Key::Escape ? SDLK_ESCAPE
@@ -204,8 +212,9 @@ void FrontEnd::frame(float dt) {
 int FrontEnd::run(const RunLimits& limits) {
     Impl& m = *impl_;
     const bool shot = !limits.screenshotPath.empty();
-    // Screenshots and counted runs use fixed steps of game time, as fast as they can go.
-    const bool fixedStep = shot || limits.maxFrames > 0 || m.headless;
+    // Screenshots and counted runs use fixed steps of game time, as fast as they can go; an
+    // open-ended run keeps to real time, with or without a screen.
+    const bool fixedStep = shot || limits.maxFrames > 0;
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     double gameTime = 0.0;
@@ -239,6 +248,12 @@ int FrontEnd::run(const RunLimits& limits) {
             return 0;
         }
         SDL_RenderPresent(m.renderer);
+        if (m.config.debug && frames <= TIMED_FRAMES) {
+            char line[120];
+            std::snprintf(line, sizeof line, "Frame %ld presented at %.3f ms, game time %.3f s", frames,
+                          monotonicMs(), gameTime);
+            m.log.write(line);
+        }
         if (limits.maxFrames > 0 && frames >= limits.maxFrames) return 0;
 
         const double work = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq);
