@@ -57,6 +57,7 @@ struct Latencies {
 void report(benchmark::State& state, Latencies& measured, const char* prefix = "") {
     if (measured.micros.empty()) return;
     const std::string p = prefix;
+    state.counters[p + "min_us"] = measured.quantile(0.0);
     state.counters[p + "mean_us"] = measured.mean();
     state.counters[p + "p50_us"] = measured.quantile(0.50);
     state.counters[p + "p99_us"] = measured.quantile(0.99);
