@@ -169,8 +169,11 @@ void NodeRenderer::drawPicture(const Node& node, const Placement& placement, boo
         // Unscaled on whole pixels: crisp, and the software renderer's fastest path.
         const SDL_Rect dst{static_cast<int>(std::lround(p.cx - static_cast<float>(rw) / 2.0f)),
                            static_cast<int>(std::lround(p.cy - static_cast<float>(rh) / 2.0f)), rw, rh};
-        const bool plainBlend = alpha == 255 && !picture.opaque && (picture.tinted || (tint.r & tint.g & tint.b) == 255);
-        if (!(software_ && plainBlend && blend_.draw(texture, dst, clip_ ? &*clip_ : nullptr)))
+        // The software renderer blends (or tints) faster with our own loop; opaque copies
+        // stay with it.
+        const bool blended = !(picture.opaque && alpha == 255);
+        const SDL_Color mod = picture.tinted ? SDL_Color{255, 255, 255, 255} : tint;
+        if (!(software_ && blended && blend_.draw(texture, dst, clip_ ? &*clip_ : nullptr, mod)))
             SDL_RenderCopy(renderer_, texture, nullptr, &dst);
         ++drawn_;
         return;

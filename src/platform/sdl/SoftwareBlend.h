@@ -5,16 +5,16 @@
 namespace tangrelle::sdl {
 
 // Blends an upright, unscaled ARGB8888 picture onto the software renderer's window surface
-// (source-over, rounded exactly), several times faster than the renderer's own per-pixel
-// blend of translucent pixels. Only for pictures without colour or alpha modulation; the
-// caller flushes the renderer's queued commands first.
+// (source over, rounded exactly; four pixels at a time where SSE2 is there), several times
+// faster than the renderer's own per-pixel blend of translucent or modulated pixels.
 class SoftwareBlend {
 public:
     explicit SoftwareBlend(SDL_Renderer* renderer) : renderer_(renderer) {}
 
-    // Blends `texture` (a streaming ARGB8888 texture) with its top-left corner at `dst`,
-    // inside `clip` when given. false when it cannot (the caller draws the usual way).
-    bool draw(SDL_Texture* texture, const SDL_Rect& dst, const SDL_Rect* clip);
+    // Blends `texture` (a streaming ARGB8888 texture), each channel first multiplied by
+    // `tint` / 255, with its top-left corner at `dst`, inside `clip` when given. Flushes the
+    // renderer's queued drawing first. false when it cannot (draw the usual way then).
+    bool draw(SDL_Texture* texture, const SDL_Rect& dst, const SDL_Rect* clip, SDL_Color tint);
 
 private:
     SDL_Renderer* renderer_;
