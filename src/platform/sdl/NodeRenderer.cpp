@@ -47,15 +47,31 @@ void NodeRenderer::drawTree(const Node& root, const Viewport& viewport, bool isS
     if (!root.active) return;
 
     const Transform world = root.localTransform();
-    const Placement p = place(root, world);
-    drawPicture(root, p, false);
-    drawText(root, p);
-    bool first = true;
-    for (const auto& child : root.children()) {
-        drawNode(*child, world, isScreenRoot && first);
-        first = false;
+    // Whatever lies under an opaque cover over the whole window (a fade at full strength)
+    // cannot show: drawing starts at the topmost such cover.
+    const auto& children = root.children();
+    size_t from = 0;
+    for (size_t i = children.size(); i-- > 0;) {
+        if (coversWindow(*children[i], world)) {
+            from = i;
+            break;
+        }
     }
+    if (from == 0) {
+        const Placement p = place(root, world);
+        drawPicture(root, p, false);
+        drawText(root, p);
+    }
+    for (size_t i = from; i < children.size(); ++i) drawNode(*children[i], world, isScreenRoot && i == 0);
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool NodeRenderer::coversWindow(const Node& node, const Transform& parentWorld) const {
+    if (!node.active || node.picture != "ui/white" || channel(node.color.a) != 255) return false;
+    const Placement p = place(node, parentWorld.then(node.localTransform()));
+    if (p.angle != 0.0f) return false;
+    return p.cx - p.w / 2.0f <= 0.0f && p.cy - p.h / 2.0f <= 0.0f && p.cx + p.w / 2.0f >= viewport_.pixelWidth &&
+           p.cy + p.h / 2.0f >= viewport_.pixelHeight;
 }
 
 NodeRenderer::Placement NodeRenderer::place(const Node& node, const Transform& world) const {

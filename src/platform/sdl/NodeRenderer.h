@@ -45,6 +45,7 @@ private:
         return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
     Placement place(const Node& node, const Transform& world) const;
+    bool coversWindow(const Node& node, const Transform& parentWorld) const;
     void drawNode(const Node& node, const Transform& parentWorld, bool background);
     void drawPicture(const Node& node, const Placement& p, bool background);
     void drawText(const Node& node, const Placement& p);

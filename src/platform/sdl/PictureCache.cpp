@@ -1,11 +1,14 @@
 #include "platform/sdl/PictureCache.h"
 
+#include "platform/sdl/SvgSize.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace tangrelle::sdl {
@@ -48,6 +51,19 @@ int PictureCache::rasterSize(float pixels) {
     return n < 1 ? 1 : static_cast<int>(std::min(n, 8192L));
 }
 
+bool PictureCache::loadableSvg(const Source& src) {
+    SDL_Surface* surface = loadSvg(src.bytes, 1, 1);
+    if (!surface) return false;
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+void PictureCache::markMissing(Source& src, const std::string& message) {
+    src.missing = true;
+    src.bytes.clear();
+    log_.write(message);
+}
+
 PictureCache::Source& PictureCache::source(const std::string& id) {
     auto it = sources_.find(id);
     if (it != sources_.end()) return it->second;
@@ -59,11 +75,17 @@ PictureCache::Source& PictureCache::source(const std::string& id) {
         buffer << in.rdbuf();
         src.bytes = buffer.str();
     }
+    // The natural size decides which side a raster is fitted by. The root element says it;
+    // rasterizing the whole picture to learn it costs as much as drawing it (tens of
+    // milliseconds for a full-screen background at start-up).
+    if (const std::optional<SvgSize> size = src.bytes.empty() ? std::nullopt : readSvgSize(src.bytes)) {
+        src.width = static_cast<int>(std::ceil(size->width));
+        src.height = static_cast<int>(std::ceil(size->height));
+        return src;
+    }
     SDL_Surface* natural = src.bytes.empty() ? nullptr : loadSvg(src.bytes, 0, 0);
     if (!natural || natural->w <= 0 || natural->h <= 0) {
-        src.missing = true;
-        src.bytes.clear();
-        log_.write(in ? "Sprite does not rasterize: " + path : "Sprite missing: " + path);
+        markMissing(src, in ? "Sprite does not rasterize: " + path : "Sprite missing: " + path);
     } else {
         src.width = natural->w;
         src.height = natural->h;
@@ -168,9 +190,9 @@ PictureCache::Picture PictureCache::get(const std::string& id, int width, int he
         s.lastFrame = frame_;
         if (s.frames >= STEADY_FRAMES) {
             steady_.erase(tintedKey);
-            const Source& src = source(id);
+            Source& src = source(id);
             if (src.missing) return {};
-            const Picture baked = store(tintedKey, src, width, height, tint);
+            const Picture baked = store(tintedKey, id, src, width, height, tint);
             if (baked.texture) return baked;
         }
     }
@@ -179,17 +201,21 @@ PictureCache::Picture PictureCache::get(const std::string& id, int width, int he
         order_.splice(order_.begin(), order_, it->second.order);
         return {it->second.texture, it->second.opaque, false};
     }
-    const Source& src = source(id);
+    Source& src = source(id);
     if (src.missing) return {};
-    return store(key, src, width, height, NO_TINT);
+    return store(key, id, src, width, height, NO_TINT);
 }
 
-PictureCache::Picture PictureCache::store(const std::string& key, const Source& src, int width, int height,
-                                          uint32_t tint) {
+PictureCache::Picture PictureCache::store(const std::string& key, const std::string& id, Source& src, int width,
+                                          int height, uint32_t tint) {
     size_t bytes = 0;
     bool opaque = false;
     SDL_Texture* texture = rasterize(src, width, height, tint, bytes, opaque);
-    if (!texture) return {};
+    if (!texture) {
+        // Its size was read from its first tag; the rest does not rasterize.
+        if (!loadableSvg(src)) markMissing(src, "Sprite does not rasterize: " + dir_ + "/" + id + ".svg");
+        return {};
+    }
     evictTo(BYTE_BUDGET > bytes ? BYTE_BUDGET - bytes : 0);
     order_.push_front(key);
     entries_[key] = Entry{texture, bytes, opaque, order_.begin()};

@@ -67,7 +67,10 @@ private:
     };
     static constexpr int STEADY_FRAMES = 3;
     Source& source(const std::string& id);
-    Picture store(const std::string& key, const Source& src, int width, int height, uint32_t tint);
+    Picture store(const std::string& key, const std::string& id, Source& src, int width, int height,
+                  uint32_t tint);
+    void markMissing(Source& src, const std::string& message);
+    static bool loadableSvg(const Source& src);
     SDL_Texture* rasterize(const Source& src, int width, int height, uint32_t tint, size_t& bytes, bool& opaque);
     SDL_Surface* rasterizeSurface(const Source& src, int width, int height);
     void evictTo(size_t budget);
