@@ -473,10 +473,12 @@ def play_ui():
 
     # settings layer
     write("settings/window", 520, 420, panel_box(520, 420, UI_LAVENDER, 40))
-    write("settings/switch", 100, 56,
-          '<rect x="2" y="5" width="96" height="50" rx="25" fill="#C9BEDD"/>\n'
-          '<rect x="2" y="2" width="96" height="50" rx="25" fill="#E7E0F2"/>\n'
-          '<rect x="12" y="12" width="76" height="30" rx="15" fill="#D6CCE8"/>\n')
+    # The track of a sound switch, one picture per state: green when on, grey when off. The
+    # play screen writes the state's word on the side the knob leaves uncovered.
+    for state, fill, rim in (("on", UI_GREEN, "#3FA35C"), ("off", "#DCD7E4", "#BDB6CB")):
+        write(f"settings/switch_{state}", 100, 56,
+              f'<rect x="2" y="5" width="96" height="50" rx="25" fill="{rim}"/>\n'
+              f'<rect x="2" y="2" width="96" height="50" rx="25" fill="{fill}"/>\n')
     write("settings/knob", 56, 56,
           '<circle cx="28" cy="30" r="24" fill="#5C4F84"/>\n'
           f'<circle cx="28" cy="27" r="24" fill="{UI_LAVENDER}"/>\n'

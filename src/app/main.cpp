@@ -7,8 +7,10 @@
 #include "app/ScriptPlayer.h"
 #include "platform/Director.h"
 #include "platform/SeededRandom.h"
+#include "platform/PendingWritesStore.h"
 #include "platform/SimulatedAds.h"
 #include "platform/sdl/FrontEnd.h"
+#include "platform/store/DataFolderLock.h"
 #include "platform/store/SqliteStore.h"
 #include "play/StageArg.h"
 
@@ -64,16 +66,36 @@ int main(int argc, char** argv) {
 
     std::string error;
     if (!frontEnd.initFolders(error)) return fail(error, 1);
+    // One copy of the game per data folder: a second one would write over the first's
+    // progress.
+    DataFolderLock folderLock;
+    switch (folderLock.acquire(frontEnd.writableDir(), error)) {
+        case DataFolderLock::Result::Locked: break;
+        case DataFolderLock::Result::HeldByAnother: return fail(error, 1);
+        case DataFolderLock::Result::Failed: frontEnd.log().write("data folder: " + error); break;
+    }
     // The store comes first: nothing else starts when the player's data cannot be kept.
-    std::unique_ptr<SqliteStore> store = SqliteStore::open(frontEnd.writableDir(), frontEnd.log(), error);
-    if (!store) return fail("cannot open the settings store: " + error, 1);
-    if (stageCat >= 0) chooseStage(*store, stageCat, stageIndex);
+    std::unique_ptr<SqliteStore> sqlite = SqliteStore::open(frontEnd.writableDir(), frontEnd.log(), error);
+    if (!sqlite) return fail("cannot open the settings store: " + error, 1);
     if (!frontEnd.initVideo(error)) return fail(error, 1);
 
-    SeededRandom random(options.seed ? *options.seed : clockSeed());
     Director director;
+    // What cannot be written now (a full disk) is kept and written again; the player is
+    // told once.
+    PendingWritesStore store(*sqlite, frontEnd.log(), [&] {
+        director.showNotice(PendingWritesStore::troubleText(frontEnd.system().isJapanese()));
+    });
+    if (stageCat >= 0) chooseStage(store, stageCat, stageIndex);
+    // At quit: one last try for anything still waiting.
+    auto saveAtQuit = [&] {
+        if (!store.flush())
+            std::cerr << "tangrelle: " << store.pendingCount()
+                      << " settings could not be saved (the disk is full or failing)\n";
+    };
+
+    SeededRandom random(options.seed ? *options.seed : clockSeed());
     SimulatedAds ads(options.ads, director.overlay(), frontEnd.log());
-    Services services{*store,          random,           frontEnd.log(),      frontEnd.audio(),
+    Services services{store,           random,           frontEnd.log(),      frontEnd.audio(),
                       frontEnd.system(), ads,            frontEnd.share(),    frontEnd.keyboard(),
                       frontEnd.localTime(), frontEnd.capture(), director};
     director.setServices(services);
@@ -87,6 +109,7 @@ int main(int argc, char** argv) {
         if (!script.load(options.scriptPath, error)) return fail(error, 2);
         const int scriptCode = script.run(frontEnd, director);
         director.stop();
+        saveAtQuit();
         return scriptCode;
     }
 
@@ -97,5 +120,6 @@ int main(int argc, char** argv) {
     const int code = frontEnd.run(limits);
     // The screen's players and ad objects refer to the services: it goes first.
     director.stop();
+    saveAtQuit();
     return code;
 }

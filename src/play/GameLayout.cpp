@@ -7,6 +7,7 @@
 #include "play/GameMgr.h"
 #include "platform/Viewport.h"
 #include "play/TutorialTexts.h"
+#include "play/views/SoundSwitchLook.h"
 
 namespace tangrelle {
 
@@ -223,8 +224,10 @@ void buildSettings(GameMgr& mgr, Node& root) {
     auto row = [&](const char* name, const char* icon, float y, Node*& knob,
                    std::unique_ptr<BtnMgr>& btn, const char* btnName) {
         image(*w, std::string(name) + "Icon", icon, {-140, y}, {96, 96});
-        Node* sw = image(*w, std::string(name) + "Switch", "settings/switch",
+        Node* sw = image(*w, std::string(name) + "Switch", SoundSwitchLook::TRACK_ON,
                          {SETTING_SWITCH_X, y}, {100, 56});
+        sw->scale = {SETTING_SWITCH_SCALE, SETTING_SWITCH_SCALE};
+        SoundSwitchLook::addLabel(*sw);   // before the knob, which slides over it
         knob = image(*sw, "knob", "settings/knob", {KNOB_ON_X, 0}, {56, 56});
         btn = button(mgr, *w, btnName, "", {SETTING_SWITCH_X, y}, SETTING_SWITCH_HIT);
     };

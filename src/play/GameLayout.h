@@ -45,6 +45,7 @@ constexpr Vec2 SETTING_SWITCH_HIT{170.0f, 96.0f};
 constexpr float SETTING_CLOSE_Y = -145.0f;
 constexpr float KNOB_ON_X = -19.0f;
 constexpr float KNOB_OFF_X = 19.0f;
+constexpr float SETTING_SWITCH_SCALE = 1.25f;   // the switch drawn larger than its picture
 
 constexpr Vec2 MOVIE_WINDOW_SIZE{540.0f, 380.0f};
 constexpr float MOVIE_WINDOW_Y = 60.0f;

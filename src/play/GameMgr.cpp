@@ -12,6 +12,7 @@
 #include "platform/InputDispatcher.h"
 #include "play/BoardRules.h"
 #include "play/GameLayout.h"
+#include "play/views/SoundSwitchLook.h"
 #include "storage/Progress.h"
 
 namespace tangrelle {
@@ -140,6 +141,8 @@ void GameMgr::open() {
         setBgmSwitchImg->position = {layout::KNOB_OFF_X, 0};
     }
     setSeSwitchImg->position = {soundMgr->seKbn == 1 ? layout::KNOB_ON_X : layout::KNOB_OFF_X, 0};
+    SoundSwitchLook::show(*setBgmSwitchImg, soundMgr->bgmKbn == 1, isJapanese);
+    SoundSwitchLook::show(*setSeSwitchImg, soundMgr->seKbn == 1, isJapanese);
     // 7.
     historyList.clear();
     historySelList.clear();

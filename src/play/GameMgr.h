@@ -209,6 +209,11 @@ private:
     void share();
     void resNext();
     void recordTheClear(bool& bonusFlg, bool& tweetFlg);
+    // The cell kinds once the hint piece `piece` is placed and its neighbours blocked.
+    std::vector<int> boardAfterHint(int piece) const;
+    // Stores a hint being taken: the count changed by `countDelta` and the next hint's
+    // placement, in one transaction (GameMgrHints.cpp).
+    void storeHintAtStart(int countDelta);
 };
 
 }  // namespace tangrelle

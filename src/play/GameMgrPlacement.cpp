@@ -145,11 +145,9 @@ Routine GameMgr::haitiAfterAction(std::vector<int> haitiList, bool isHint) {
         stagePanelMgrList[static_cast<size_t>(c)]->setHaiti(Const::PANEL_KBN_BLOCK, 0);
     co_await wait(0.2f);
     setCorner();
-    SettingsStore& store = services().store;
     if (isHint) {
-        store.setInt(Const::DATA_HINT_USE, useHintCount);
+        // The hint's board was stored when the hint was taken (storeHintAtStart).
         hintHaitiArray = stageIndexArray;
-        store.setString(Const::DATA_DEF_PANEL_INFO, joinIntList(hintHaitiArray));
         fadeImg->active = false;
         co_return;
     }
@@ -176,21 +174,20 @@ Routine GameMgr::haitiAfterAction(std::vector<int> haitiList, bool isHint) {
 }
 
 void GameMgr::recordTheClear(bool& bonusFlg, bool& tweetFlg) {
-    SettingsStore& store = services().store;
-    store.deleteKey(Const::DATA_DEF_PANEL_INFO);
-    store.deleteKey(Const::DATA_HINT_USE);
     hintBtn->setEnable(true);
     const int count = Const::retMondaiCount(selCategoryNo);
-    categoryClearArray.resize(static_cast<size_t>(count), 0);
-    const ClearOutcome outcome =
-        recordClear(store, selCategoryNo, selStageNo, categoryClearArray, bonusList);
+    // The whole outcome is stored now, in one transaction; the result presentation only
+    // shows it (the bonus hints included).
+    ClearState state{categoryClearArray, bonusList, hintRemainCount, clearCount};
+    const ClearOutcome outcome = recordClear(services().store, selCategoryNo, selStageNo, state);
+    categoryClearArray = std::move(state.categoryClearArray);
+    bonusList = std::move(state.bonusList);
+    hintRemainCount = state.hintCount;
+    clearCount = state.clearCount;
     tweetFlg = false;
-    if (outcome.firstClear) {
-        clearCount += 1;
-        if (Const::isClearTweet(clearCount)) {
-            setTweetDigits(clearCount);
-            tweetFlg = true;
-        }
+    if (outcome.firstClear && Const::isClearTweet(clearCount)) {
+        setTweetDigits(clearCount);
+        tweetFlg = true;
     }
     bonusFlg = outcome.bonusGranted;
     if (selStageNo >= count - 1) {

@@ -36,11 +36,16 @@ Routine TitleMgr::loadPng() {
     // The fetch completes on a later frame, as a platform fetch would.
     co_await nextFrame();
     if (!bytes) {
-        // Sharing then goes without a picture; the copy is not retried.
+        // Sharing then goes without a picture; the next start tries again.
         services().log.write("icon copy failed: cannot read " + from);
         co_return;
     }
-    if (!system.writeFile(to, *bytes)) services().log.write("icon copy failed: cannot write " + to);
+    if (!system.writeFile(to, *bytes)) {
+        // Not marked as done: the next start tries again.
+        services().log.write("icon copy failed: cannot write " + to);
+        co_return;
+    }
+    services().store.setInt(Const::DATA_MOVE_PNG, 1);
 }
 
 }  // namespace tangrelle

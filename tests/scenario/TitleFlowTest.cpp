@@ -178,12 +178,37 @@ TEST_F(TitleFixture, ReturnThroughAHomeButtonRequestsNoSecondBannerOrCopy) {
     EXPECT_EQ(game.system.files.count("/rw/icon.png"), 0u);
 }
 
-TEST_F(TitleFixture, FailedIconCopyIsLoggedAndNotRetried) {
-    game.system.files.erase("/ro/icon.png");
-    openTitle();
-    EXPECT_EQ(game.system.files.count("/rw/icon.png"), 0u);
-    EXPECT_TRUE(game.log.contains("icon copy failed: cannot read /ro/icon.png"));
-    EXPECT_EQ(game.store.getInt(Const::DATA_MOVE_PNG, 0), 1);
+// A copy that fails is not marked as done, so the next start tries again; the mark is
+// stored only once the picture is written.
+TEST_F(TitleFixture, FailedIconCopyIsLoggedAndTriedAgainAtTheNextStart) {
+    struct Case {
+        const char* what;
+        bool sourceMissing, writeFails;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"unreadable source", true, false, "icon copy failed: cannot read /ro/icon.png"},
+        {"full disk", false, true, "icon copy failed: cannot write /rw/icon.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.store.deleteAll();
+        game.system.files = {{"/ro/icon.png", {1, 2, 3}}};
+        if (c.sourceMissing) game.system.files.erase("/ro/icon.png");
+        game.system.failWrites = c.writeFails;
+        openTitle();
+        EXPECT_EQ(game.system.files.count("/rw/icon.png"), 0u);
+        EXPECT_TRUE(game.log.contains(c.logLine));
+        EXPECT_EQ(game.store.getInt(Const::DATA_MOVE_PNG, 0), 0);
+
+        // The next start, with the fault gone, copies it and marks it.
+        game.system.files["/ro/icon.png"] = {1, 2, 3};
+        game.system.failWrites = false;
+        game.director.switchScene("TitleScene");
+        game.runFor(0.5f);
+        EXPECT_EQ(game.system.files.count("/rw/icon.png"), 1u);
+        EXPECT_EQ(game.store.getInt(Const::DATA_MOVE_PNG, 0), 1);
+    }
 }
 
 TEST_F(TitleFixture, LinksOpenTheirPagesInThePlayersLanguage) {

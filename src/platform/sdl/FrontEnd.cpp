@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/sdl/AssetPaths.h"
+#include "platform/sdl/FirstWindow.h"
 #include "platform/sdl/FrontEndImpl.h"
 
 namespace tangrelle::sdl {
@@ -108,8 +109,21 @@ bool FrontEnd::initVideo(std::string& error) {
     // (about 80 MB) just to hold the frame.
     if (m.headless) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
-    m.window = SDL_CreateWindow("Tangrelle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                m.config.windowWidth, m.config.windowHeight,
+    // Without a size asked for, the window fits the screen it opens on (a headless driver
+    // has no screen to fit: it gets the largest size).
+    ScreenRect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m.config.windowWidth,
+                     m.config.windowHeight};
+    if (place.w <= 0 || place.h <= 0) {
+        SDL_Rect usable{};
+        if (!m.headless && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+            place = firstWindowRect({usable.x, usable.y, usable.w, usable.h});
+        } else {
+            place.w = FirstWindow::MAX_W;
+            place.h = FirstWindow::MAX_H;
+        }
+    }
+
+    m.window = SDL_CreateWindow("Tangrelle", place.x, place.y, place.w, place.h,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m.window) {
         error = std::string("No display available: cannot open a window (") + SDL_GetError() + ")";

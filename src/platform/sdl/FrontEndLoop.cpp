@@ -91,7 +91,7 @@ void FrontEnd::Impl::handleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_F11) toggleFullscreen();
-        keyboard.keyDown(keyOf(e.key.keysym.sym));
+        keyboard.keyDown(keyOf(e.key.keysym.sym), (e.key.keysym.mod & KMOD_CTRL) != 0);
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger || mouseDown)
@@ -138,7 +138,6 @@ void FrontEnd::Impl::pumpEvents() {
     keyboard.reset();
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
-    keyboard.setCtrl((SDL_GetModState() & KMOD_CTRL) != 0);
 }
 
 void FrontEnd::Impl::draw() {
@@ -184,11 +183,12 @@ void FrontEnd::simulateFinger(PointerPhase phase, int64_t finger, float x, float
     SDL_PushEvent(&e);
 }
 
-void FrontEnd::simulateKey(Key key) {
+void FrontEnd::simulateKey(Key key, bool ctrl) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.windowID = SDL_GetWindowID(impl_->window);
     e.key.state = SDL_PRESSED;
+    e.key.keysym.mod = ctrl ? KMOD_LCTRL : KMOD_NONE;   // the keyboard's own state stays as it is
     e.key.keysym.sym = key == Key::A        ? SDLK_a
                        : key == Key::Z      ? SDLK_z
                        : key == Key::Escape ? SDLK_ESCAPE

@@ -40,14 +40,20 @@ private:
 };
 
 // Keys that went down since the last reset (the frame loop resets it before each frame's
-// events).
+// events). Ctrl is taken from the key events themselves, not from the keyboard's state after
+// the queue is drained: a quick Ctrl+Z whose Ctrl is already up again by then still counts.
 class SdlKeyboard : public Keyboard {
 public:
     bool wentDown(Key key) const override { return down_.count(key) != 0; }
     bool ctrlHeld() const override { return ctrl_; }
-    void reset() { down_.clear(); }
-    void keyDown(Key key) { down_.insert(key); }
-    void setCtrl(bool held) { ctrl_ = held; }
+    void reset() {
+        down_.clear();
+        ctrl_ = false;
+    }
+    void keyDown(Key key, bool withCtrl) {
+        down_.insert(key);
+        ctrl_ = ctrl_ || withCtrl;
+    }
 
 private:
     std::set<Key> down_;
