@@ -88,6 +88,7 @@ SdlAudio::~SdlAudio() {
     Mix_HaltChannel(-1);
     for (auto& [id, c] : chunks_)
         if (c) Mix_FreeChunk(c);
+    if (leaveOpen_) return;   // the mixer plays silence until the process is gone
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

@@ -24,6 +24,11 @@ public:
 
     std::unique_ptr<AudioPlayer> makePlayer(const std::string& clipId, bool loop) override;
     bool deviceOpen() const { return open_; }
+    // At the end of the process: the destructor only silences the device and leaves it for
+    // the operating system to close (closing waits for the device's buffers to play out,
+    // tens of milliseconds).
+    void leaveOpenAtExit() { leaveOpen_ = open_; }
+    bool leftOpen() const { return leaveOpen_; }
 
     static constexpr int CHANNELS = 32;
 
@@ -38,6 +43,7 @@ private:
     std::string dir_;
     Log& log_;
     bool open_ = false;
+    bool leaveOpen_ = false;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;   // nullptr: missing
     std::vector<const void*> owners_;                      // per channel
 };
