@@ -138,7 +138,7 @@ bool FrontEnd::initVideo(std::string& error) {
         return false;
     }
     m.imageUp = true;
-    m.setIcon();
+    if (!m.headless) m.setIcon();   // no window decorations to show it
     if (TTF_Init() != 0) {
         error = std::string("Cannot start SDL2_ttf: ") + TTF_GetError();
         return false;

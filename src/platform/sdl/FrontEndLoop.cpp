@@ -221,6 +221,7 @@ void FrontEnd::frame(float dt) {
     m.share->update(dt);
     m.draw();
     SDL_RenderPresent(m.renderer);
+    m.audio->update();
 }
 
 int FrontEnd::run(const RunLimits& limits) {
@@ -262,6 +263,7 @@ int FrontEnd::run(const RunLimits& limits) {
             return 0;
         }
         SDL_RenderPresent(m.renderer);
+        m.audio->update();
         if (m.config.debug && frames <= TIMED_FRAMES) {
             char line[120];
             std::snprintf(line, sizeof line, "Frame %ld presented at %.3f ms, game time %.3f s", frames,

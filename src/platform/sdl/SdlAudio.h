@@ -15,6 +15,7 @@ namespace tangrelle::sdl {
 // Sound through SDL2_mixer: every player owns the channel it last started. Clips are WAV
 // files below the sounds folder ("game/haiti" -> <sounds>/game/haiti.wav). Without an audio
 // device, or for a missing clip, players are silent (they still remember their volume).
+// Music clips load after the next presented frame; a play asked for before starts then.
 class SdlAudio : public Audio {
 public:
     SdlAudio(std::string soundsDir, Log& log);
@@ -32,10 +33,15 @@ public:
 
     static constexpr int CHANNELS = 32;
 
+    // Loads the music clips whose players were made since the last call, starting the ones
+    // asked to play. Called after each presented frame.
+    void update();
+
     // Used by the players.
     int start(const void* owner, Mix_Chunk* chunk, bool loop, float volume);
     bool owns(const void* owner, int channel) const;
     void release(const void* owner, int channel);
+    void forgetDeferred(const void* player);
 
 private:
     Mix_Chunk* chunk(const std::string& clipId);
@@ -46,6 +52,7 @@ private:
     bool leaveOpen_ = false;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;   // nullptr: missing
     std::vector<const void*> owners_;                      // per channel
+    std::vector<void*> deferred_;                          // music players waiting for update()
 };
 
 }  // namespace tangrelle::sdl
