@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/types.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -274,11 +276,24 @@ TEST(StagesTool, OverlongLinesAreRefusedUnread) {
 
 // A 90 MB line is refused without being held in memory.
 TEST(StagesTool, AHugeLineTakesLittleMemory) {
-    const ToolRun r = shell("head -c 90000000 /dev/zero | tr '\\0' '9' | " + TOOL + " check", true);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("line 1: 90000000 characters, longer than any stage line"), std::string::npos) << r.out;
+    const std::string out = ::testing::TempDir() + "huge-line.out";
+    const std::string command =
+        "head -c 90000000 /dev/zero | tr '\\0' '9' | " + TOOL + " check > " + out + " 2>&1";
+    // The shell and its pipeline alone: rusage from wait4 holds the peak of this child and
+    // of the children it waited for, not of the other tools this test program ran.
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
     rusage usage{};
-    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    ASSERT_EQ(wait4(pid, &status, 0, &usage), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const ToolRun r = shell("cat " + out);
+    EXPECT_NE(r.out.find("line 1: 90000000 characters, longer than any stage line"), std::string::npos) << r.out;
     EXPECT_LT(usage.ru_maxrss, 80 * 1024) << "kilobytes at the peak";
 }
 
