@@ -17,6 +17,7 @@
 
 #include "platform/store/SqliteStore.h"
 #include "platform/testing/TestServices.h"
+#include "catalogue/Const.h"
 #include "storage/Progress.h"
 
 namespace tangrelle {
@@ -140,21 +141,29 @@ void BM_SqliteStoreSetString(benchmark::State& state) {
     });
 }
 
-// The largest burst of writes the game makes at once: recording a clear (two deletes, the
-// clear list, the bonus list on every fifth stage, the latest stage).
+// The largest burst of writes the game makes at once: recording a clear, as the play screen
+// does it (one transaction: the two deletes, the clear list, the clear count, the bonus list
+// and its hints on every fifth stage, the latest stage). The run clears all 750 stages in
+// order, so every clear is a first clear of a real list and every fifth one gives hints.
 void BM_SqliteStoreRecordClear(benchmark::State& state) {
     Bench bench(state);
     if (!bench.ready()) return;
     initialiseProgress(bench.store());
-    std::vector<int> clears(100, 0), bonus;
-    bench.run([&](int32_t i) {
-        const int stage = i % 100;
-        if (stage == 0) {  // start the level over so every clear is a first clear
-            std::fill(clears.begin(), clears.end(), 0);
-            bonus.clear();
+    ClearState clear;
+    clear.hintCount = 5;
+    int catNo = 0, stage = 0, bonusClears = 0;
+    bench.run([&](int32_t) {
+        if (stage == Const::retMondaiCount(catNo)) {
+            catNo = (catNo + 1) % Const::CATEGORY_COUNT;
+            stage = 0;
+            clear.categoryClearArray.clear();  // the screen of the next level
         }
-        recordClear(bench.store(), 4, stage, clears, bonus);
+        const ClearOutcome outcome = recordClear(bench.store(), catNo, stage, clear);
+        if (!outcome.firstClear || !outcome.saved) state.SkipWithError("the clear was not recorded");
+        if (outcome.bonusGranted) ++bonusClears;
+        ++stage;
     });
+    state.counters["bonus_clears"] = bonusClears;
 }
 
 void BM_BaselineMemoryStoreSetInt(benchmark::State& state) {
@@ -172,7 +181,7 @@ void BM_BaselineMemoryStoreSetInt(benchmark::State& state) {
 
 BENCHMARK(BM_SqliteStoreSetInt)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SqliteStoreSetString)->Iterations(5000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SqliteStoreRecordClear)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SqliteStoreRecordClear)->Iterations(750)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BaselineMemoryStoreSetInt)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

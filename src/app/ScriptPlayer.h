@@ -35,6 +35,9 @@ public:
 
     static constexpr float FRAME = 1.0f / 60.0f;
     static constexpr long MAX_FRAMES = 60L * 60 * 10;   // ten minutes of game time
+    static constexpr long MAX_WAIT_FRAMES = 1L << 40;   // what a wait is held at
+    // Frames of a wait of `seconds` (>= 0), saturated at MAX_WAIT_FRAMES.
+    static long framesFor(float seconds);
 
 private:
     struct Command {

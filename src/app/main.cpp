@@ -7,9 +7,11 @@
 #include "app/ScriptPlayer.h"
 #include "platform/Director.h"
 #include "platform/SeededRandom.h"
+#include "platform/PendingWritesStore.h"
 #include "platform/SimulatedAds.h"
 #include "platform/sdl/ErrorBox.h"
 #include "platform/sdl/FrontEnd.h"
+#include "platform/store/DataFolderLock.h"
 #include "platform/store/SqliteStore.h"
 #include "play/StageArg.h"
 
@@ -75,16 +77,36 @@ int main(int argc, char** argv) {
 
     std::string error;
     if (!frontEnd.initFolders(error)) return failAtStart(error);
+    // One copy of the game per data folder: a second one would write over the first's
+    // progress.
+    DataFolderLock folderLock;
+    switch (folderLock.acquire(frontEnd.writableDir(), error)) {
+        case DataFolderLock::Result::Locked: break;
+        case DataFolderLock::Result::HeldByAnother: return failAtStart(error);
+        case DataFolderLock::Result::Failed: frontEnd.log().write("data folder: " + error); break;
+    }
     // The store comes first: nothing else starts when the player's data cannot be kept.
-    std::unique_ptr<SqliteStore> store = SqliteStore::open(frontEnd.writableDir(), frontEnd.log(), error);
-    if (!store) return failAtStart("cannot open the settings store: " + error);
-    if (stageCat >= 0) chooseStage(*store, stageCat, stageIndex);
+    std::unique_ptr<SqliteStore> sqlite = SqliteStore::open(frontEnd.writableDir(), frontEnd.log(), error);
+    if (!sqlite) return failAtStart("cannot open the settings store: " + error);
     if (!frontEnd.initVideo(error)) return failAtStart(error);
 
-    SeededRandom random(options.seed ? *options.seed : clockSeed());
     Director director;
+    // What cannot be written now (a full disk) is kept and written again; the player is
+    // told once.
+    PendingWritesStore store(*sqlite, frontEnd.log(), [&] {
+        director.showNotice(PendingWritesStore::troubleText(frontEnd.system().isJapanese()));
+    });
+    if (stageCat >= 0) chooseStage(store, stageCat, stageIndex);
+    // At quit: one last try for anything still waiting.
+    auto saveAtQuit = [&] {
+        if (!store.flush())
+            std::cerr << "tangrelle: " << store.pendingCount()
+                      << " settings could not be saved (the disk is full or failing)\n";
+    };
+
+    SeededRandom random(options.seed ? *options.seed : clockSeed());
     SimulatedAds ads(options.ads, director.overlay(), frontEnd.log());
-    Services services{*store,          random,           frontEnd.log(),      frontEnd.audio(),
+    Services services{store,           random,           frontEnd.log(),      frontEnd.audio(),
                       frontEnd.system(), ads,            frontEnd.share(),    frontEnd.keyboard(),
                       frontEnd.localTime(), frontEnd.capture(), director};
     director.setServices(services);
@@ -98,6 +120,7 @@ int main(int argc, char** argv) {
         if (!script.load(options.scriptPath, error)) return fail(error, 2);
         const int scriptCode = script.run(frontEnd, director);
         director.stop();
+        saveAtQuit();
         return scriptCode;
     }
 
@@ -108,5 +131,6 @@ int main(int argc, char** argv) {
     const int code = frontEnd.run(limits);
     // The screen's players and ad objects refer to the services: it goes first.
     director.stop();
+    saveAtQuit();
     return code;
 }

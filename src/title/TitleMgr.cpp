@@ -62,10 +62,8 @@ void TitleMgr::open() {
         store.setInt(Const::DATA_GETAD, 0);
     } else {
         setAd();
-        if (store.getInt(Const::DATA_MOVE_PNG, 0) == 0) {
-            routines().start(loadPng());
-            store.setInt(Const::DATA_MOVE_PNG, 1);
-        }
+        // DATA_MOVE_PNG is set by the copy once the picture is written.
+        if (store.getInt(Const::DATA_MOVE_PNG, 0) == 0) routines().start(loadPng());
     }
 
     // 5 and 6. Progress, records, level entries and the total.
@@ -103,18 +101,15 @@ void TitleMgr::open() {
 
 void TitleMgr::readOrInitialiseProgress() {
     SettingsStore& store = services().store;
+    // A first run keeps any clear list already stored, so both paths build from the store.
     const bool firstRun = store.getInt(Const::DATA_INIT, 0) == 0;
-    std::vector<LevelProgress> progress;
-    if (firstRun) {
-        initialiseProgress(store);
-    } else {
-        progress = readProgress(store);
-    }
+    const std::vector<LevelProgress> progress =
+        firstRun ? initialiseProgress(store) : readProgress(store);
     int total = 0;
     int firstStageNo = 0;
     for (int k = 0; k < LEVEL_COUNT; ++k) {
         std::vector<TitleStageData> records;
-        if (firstRun || static_cast<size_t>(k) >= progress.size()) {
+        if (static_cast<size_t>(k) >= progress.size()) {
             records = buildFirstRunRecords(k, firstStageNo);
         } else {
             records = buildStageRecords(k, firstStageNo, progress[static_cast<size_t>(k)]);

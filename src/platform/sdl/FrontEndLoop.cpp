@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 
@@ -12,6 +13,13 @@ namespace {
 
 constexpr float MAX_DT = 0.1f;
 constexpr float FIXED_DT = 1.0f / 60.0f;
+// With --debug, the first frames say when they were presented (start-up measurements).
+constexpr long TIMED_FRAMES = 60;
+
+// Milliseconds on the system's monotonic clock, comparable between processes.
+double monotonicMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 Key keyOf(SDL_Keycode code) {
     switch (code) {
@@ -205,8 +213,9 @@ void FrontEnd::frame(float dt) {
 int FrontEnd::run(const RunLimits& limits) {
     Impl& m = *impl_;
     const bool shot = !limits.screenshotPath.empty();
-    // Screenshots and counted runs use fixed steps of game time, as fast as they can go.
-    const bool fixedStep = shot || limits.maxFrames > 0 || m.headless;
+    // Screenshots and counted runs use fixed steps of game time, as fast as they can go; an
+    // open-ended run keeps to real time, with or without a screen.
+    const bool fixedStep = shot || limits.maxFrames > 0;
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     double gameTime = 0.0;
@@ -241,6 +250,12 @@ int FrontEnd::run(const RunLimits& limits) {
             return 0;
         }
         SDL_RenderPresent(m.renderer);
+        if (m.config.debug && frames <= TIMED_FRAMES) {
+            char line[120];
+            std::snprintf(line, sizeof line, "Frame %ld presented at %.3f ms, game time %.3f s", frames,
+                          monotonicMs(), gameTime);
+            m.log.write(line);
+        }
         if (limits.maxFrames > 0 && frames >= limits.maxFrames) return 0;
 
         const double work = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq);

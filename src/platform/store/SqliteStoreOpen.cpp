@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/store/PrefsShape.h"
 #include "platform/store/SqliteStore.h"
 
 namespace tangrelle {
@@ -28,6 +29,12 @@ Outcome classify(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Outcome::Damaged
                                                                  : Outcome::Failed;
+}
+
+// A full disk or an I/O error while writing: the store opens anyway and keeps trying.
+bool isDiskTrouble(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR;
 }
 
 Attempt fail(sqlite3* db, Outcome outcome, std::string detail) {
@@ -81,9 +88,11 @@ Attempt tryOpen(const std::string& path, Log& log) {
     }
 
     std::string value;
-    // The first statement reads the file header: a file of garbage fails here.
+    // The first statement reads the file header: a file of garbage fails here. Switching a
+    // new file to WAL writes to it: a full disk leaves the default journal for this run.
     rc = query(db, "PRAGMA journal_mode=WAL", value);
-    if (rc != SQLITE_OK) return fail(db, classify(rc), sqlite3_errmsg(db));
+    if (rc != SQLITE_OK && !isDiskTrouble(rc)) return fail(db, classify(rc), sqlite3_errmsg(db));
+    if (rc != SQLITE_OK) value = std::string("the default (") + sqlite3_errmsg(db) + ")";
     if (value != "wal") log.write("settings store: WAL journal unavailable, using " + value);
 
     rc = query(db, "PRAGMA synchronous=FULL", value);
@@ -94,14 +103,16 @@ Attempt tryOpen(const std::string& path, Log& log) {
     if (rc != SQLITE_OK) return fail(db, classify(rc), sqlite3_errmsg(db));
     if (value != "ok") return fail(db, Outcome::Damaged, "integrity check: " + value);
 
-    rc = query(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)",
-               value);
-    if (rc != SQLITE_OK) return fail(db, classify(rc), sqlite3_errmsg(db));
-    // A database of some other shape under our file name is as unusable as garbage.
-    rc = query(db, "SELECT key, value FROM prefs LIMIT 0", value);
-    if (rc != SQLITE_OK) {
-        Outcome outcome = (rc & 0xff) == SQLITE_ERROR ? Outcome::Damaged : classify(rc);
-        return fail(db, outcome, sqlite3_errmsg(db));
+    // A table of another shape under our file name is as unusable as garbage.
+    const PrefsShape shape = checkPrefsShape(db);
+    switch (shape.kind) {
+        case PrefsShape::Kind::Usable:
+        case PrefsShape::Kind::Missing:  // created by the store (later, on a full disk)
+            break;
+        case PrefsShape::Kind::Unusable:
+            return fail(db, Outcome::Damaged, shape.problem);
+        case PrefsShape::Kind::Unknown:
+            return fail(db, classify(shape.rc), shape.problem);
     }
     return Attempt{Outcome::Ok, db, ""};
 }
@@ -167,10 +178,9 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dir, Log& log,
     }
 
     std::unique_ptr<SqliteStore> store(new SqliteStore(attempt.db, path, log));
-    if (!store->prepareStatements(error)) {
-        error = "cannot prepare the settings file " + path + ": " + error;
-        return nullptr;
-    }
+    // Creates the table of a new file; on a full disk that waits for the first write that
+    // succeeds, and reads see an empty store until then.
+    store->ready();
     return store;
 }
 
