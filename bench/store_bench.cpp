@@ -57,6 +57,7 @@ struct Latencies {
 void report(benchmark::State& state, Latencies& measured, const char* prefix = "") {
     if (measured.micros.empty()) return;
     const std::string p = prefix;
+    state.counters[p + "min_us"] = measured.quantile(0.0);
     state.counters[p + "mean_us"] = measured.mean();
     state.counters[p + "p50_us"] = measured.quantile(0.50);
     state.counters[p + "p99_us"] = measured.quantile(0.99);
@@ -166,6 +167,37 @@ void BM_SqliteStoreRecordClear(benchmark::State& state) {
     state.counters["bonus_clears"] = bonusClears;
 }
 
+// The same clears written the way the game wrote them before it grouped them: each write
+// its own committed transaction (two deletes, the list, the bonus list and, on every fifth
+// stage, the hint count later, the latest stage). For comparison in the same run.
+void BM_SqliteStoreClearAsSeparateWrites(benchmark::State& state) {
+    Bench bench(state);
+    if (!bench.ready()) return;
+    initialiseProgress(bench.store());
+    SqliteStore& store = bench.store();
+    std::vector<int> codes, bonus;
+    int catNo = 0, stage = 0, hints = 5;
+    bench.run([&](int32_t) {
+        const int count = Const::retMondaiCount(catNo);
+        if (stage == count) {
+            catNo = (catNo + 1) % Const::CATEGORY_COUNT;
+            stage = 0;
+        }
+        if (stage == 0) codes.assign(static_cast<size_t>(Const::retMondaiCount(catNo)), 0);
+        store.deleteKey(Const::DATA_DEF_PANEL_INFO);
+        store.deleteKey(Const::DATA_HINT_USE);
+        codes[static_cast<size_t>(stage)] = 1;
+        store.setString(scoreKey(catNo), joinIntList(codes));
+        if (stage % 5 == 4) {
+            bonus.push_back(Const::retCurrentMondai(catNo, stage));
+            store.setString(Const::DATA_BONUS_HINT, joinIntList(bonus));
+            store.setInt(Const::DATA_HINT_COUNT, hints += 3);
+        }
+        store.setInt(latestKey(catNo), stage + 1 < Const::retMondaiCount(catNo) ? stage + 1 : -1);
+        ++stage;
+    });
+}
+
 void BM_BaselineMemoryStoreSetInt(benchmark::State& state) {
     testing::MemoryStore store;
     Latencies measured;
@@ -182,6 +214,7 @@ void BM_BaselineMemoryStoreSetInt(benchmark::State& state) {
 BENCHMARK(BM_SqliteStoreSetInt)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SqliteStoreSetString)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SqliteStoreRecordClear)->Iterations(750)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SqliteStoreClearAsSeparateWrites)->Iterations(750)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BaselineMemoryStoreSetInt)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -129,6 +129,7 @@ int main(int argc, char** argv) {
     limits.screenshotAfter = options.screenshotAfter;
     limits.maxFrames = options.frames;
     const int code = frontEnd.run(limits);
+    frontEnd.prepareForProcessExit();
     // The screen's players and ad objects refer to the services: it goes first.
     director.stop();
     saveAtQuit();

@@ -2,9 +2,11 @@
 
 #include <set>
 
+#include "catalogue/Const.h"
 #include "catalogue/MondaiConst.h"
 #include "generator/PlayReplay.h"
 #include "generator/StageInfo.h"
+#include "generator/StageRules.h"
 #include "generator/StageSolver.h"
 
 namespace tangrelle {
@@ -89,6 +91,64 @@ TEST(StageSolver, TheTutorialStageNeedsItsTurn) {
     SolveOptions turning;
     turning.turning = true;
     EXPECT_GE(StageSolver::solve(info, turning).solutions, 1);
+}
+
+// The stage recipe rates candidates by search nodes (a node budget drops a candidate, nodes
+// per solution orders a level), so the node count is part of the solver's output: these
+// figures were taken from the solver that rated the table and must never drift, whatever
+// the search does to go faster. Each stage runs as its level plays (turning, opening hint).
+TEST(StageSolver, KeepsTheNodeCountsTheTableWasRatedBy) {
+    struct Pinned {
+        int level, stage;
+        long long limit;
+        long long solutions, nodes;
+        bool limited;
+    };
+    const Pinned pinned[] = {
+        {1, 9, 0, 16, 643, false},
+        {5, 16, 0, 303, 22217, false},
+        {5, 16, 1000, 15, 1001, true},
+        {7, 56, 0, 24, 10639, false},        // opens with a hint
+        {10, 36, 0, 572, 197988, false},     // turning
+        {10, 36, 100000, 185, 100001, true},
+        {11, 36, 0, 3362, 2792900, false},
+        {11, 59, 1000, 4, 1001, true},
+    };
+    for (const Pinned& p : pinned) {
+        SolveOptions o;
+        o.turning = Const::isRotateLevel(p.level);
+        o.hintFirst = StageRules::opensWithHint(p.level);
+        o.nodeLimit = p.limit;
+        const SolveResult r = StageSolver::solve(stage(MondaiConst::retStageInfo(p.level, p.stage)), o);
+        SCOPED_TRACE("level " + std::to_string(p.level) + " stage " + std::to_string(p.stage) +
+                     " limit " + std::to_string(p.limit));
+        EXPECT_EQ(r.solutions, p.solutions);
+        EXPECT_EQ(r.nodes, p.nodes);
+        EXPECT_EQ(r.limitReached, p.limited);
+    }
+}
+
+// The kept solutions come in the order the search finds them (the tool prints them).
+TEST(StageSolver, KeepsSolutionsInTheOrderFound) {
+    const std::string text = "6:21,22,21,1,4,0:99,2,2,2,99,99,98,98,99,2,98,4,0,0,0,99,98,4,98,99,0,99,99,4,99,1,99,3,3,99,1,1,1,98,99,5";
+    const std::string expected[] = {
+        "6:21,22,21,1,4,0:0,0,0,99,99,4,98,98,0,99,98,4,3,3,99,99,98,4,98,99,2,2,2,99,99,1,99,99,2,99,1,1,1,98,99,5",
+        "6:21,22,21,1,4,0:99,0,0,0,99,4,98,98,99,0,98,4,2,2,2,99,98,4,98,99,2,99,1,99,3,3,99,1,1,1,99,99,5,98,99,99",
+        "6:21,22,21,1,4,0:99,0,0,0,99,4,98,98,99,0,98,4,2,2,2,99,98,4,98,99,2,99,1,99,5,99,99,1,1,1,99,3,3,98,99,99",
+        "6:21,22,21,1,4,0:99,0,0,0,99,99,98,98,99,0,98,4,2,2,2,99,98,4,98,99,2,99,99,4,99,1,99,3,3,99,1,1,1,98,99,5",
+    };
+    SolveOptions o;
+    o.keepSolutions = 10;
+    const StageInfo info = stage(text);
+    const SolveResult r = StageSolver::solve(info, o);
+    EXPECT_EQ(r.solutions, 4);
+    EXPECT_EQ(r.nodes, 492);
+    ASSERT_EQ(r.grids.size(), 4u);
+    for (std::size_t i = 0; i < r.grids.size(); ++i) {
+        StageInfo solved = info;
+        solved.grid = r.grids[i];
+        EXPECT_EQ(solved.toString(), expected[i]) << "solution " << i;
+    }
 }
 
 }  // namespace

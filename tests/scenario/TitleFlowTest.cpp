@@ -42,6 +42,21 @@ TEST_F(TitleFixture, FirstRunOnAnEmptyStoreWritesTheInitialProgress) {
     EXPECT_EQ(t.debugBtn, nullptr);
 }
 
+// A DATA_INIT of the wrong kind reads as never set up; the setup that follows keeps the
+// clears that are stored, and the title shows them (it used to wipe four clears).
+TEST_F(TitleFixture, SetupAfterADamagedInitFlagKeepsAndShowsTheClears) {
+    storeInitialised();
+    storeProgress(0, 4);
+    game.store.setString(Const::DATA_INIT, "2");
+    TitleMgr& t = openTitle();
+    EXPECT_EQ(game.store.getString(scoreKey(0), ""), "1,1,1,1,0,0,0,0,0,0");
+    EXPECT_EQ(game.store.getInt(latestKey(0), 0), 4);
+    EXPECT_EQ(game.store.getInt(Const::DATA_INIT, 0), 1);
+    EXPECT_EQ(game.store.getInt(Const::DATA_CLEAR_COUNT, -1), 4);
+    EXPECT_EQ(t.catClearCountText->text->value, "4 / 750");
+    EXPECT_EQ(t.stageClearCountList[0], 4);
+}
+
 TEST_F(TitleFixture, OpeningFadeIsOnlyTheFadeOutFromOpaqueGrey) {
     game.start("TitleScene");
     TitleMgr& t = title();

@@ -30,6 +30,7 @@ SDL_Rect boxOf(float cx, float cy, float w, float h) {
 
 void NodeRenderer::drawFrame(const Node* root, const Node* overlay, const Viewport& viewport) {
     drawn_ = 0;
+    pictures_.beginFrame();
     SDL_SetRenderDrawColor(renderer_, CLEAR_COLOR.r, CLEAR_COLOR.g, CLEAR_COLOR.b, CLEAR_COLOR.a);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderClear(renderer_);
@@ -46,15 +47,31 @@ void NodeRenderer::drawTree(const Node& root, const Viewport& viewport, bool isS
     if (!root.active) return;
 
     const Transform world = root.localTransform();
-    const Placement p = place(root, world);
-    drawPicture(root, p, false);
-    drawText(root, p);
-    bool first = true;
-    for (const auto& child : root.children()) {
-        drawNode(*child, world, isScreenRoot && first);
-        first = false;
+    // Whatever lies under an opaque cover over the whole window (a fade at full strength)
+    // cannot show: drawing starts at the topmost such cover.
+    const auto& children = root.children();
+    size_t from = 0;
+    for (size_t i = children.size(); i-- > 0;) {
+        if (coversWindow(*children[i], world)) {
+            from = i;
+            break;
+        }
     }
+    if (from == 0) {
+        const Placement p = place(root, world);
+        drawPicture(root, p, false);
+        drawText(root, p);
+    }
+    for (size_t i = from; i < children.size(); ++i) drawNode(*children[i], world, isScreenRoot && i == 0);
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool NodeRenderer::coversWindow(const Node& node, const Transform& parentWorld) const {
+    if (!node.active || node.picture != "ui/white" || channel(node.color.a) != 255) return false;
+    const Placement p = place(node, parentWorld.then(node.localTransform()));
+    if (p.angle != 0.0f) return false;
+    return p.cx - p.w / 2.0f <= 0.0f && p.cy - p.h / 2.0f <= 0.0f && p.cx + p.w / 2.0f >= viewport_.pixelWidth &&
+           p.cy + p.h / 2.0f >= viewport_.pixelHeight;
 }
 
 NodeRenderer::Placement NodeRenderer::place(const Node& node, const Transform& world) const {
@@ -143,28 +160,42 @@ void NodeRenderer::drawPicture(const Node& node, const Placement& placement, boo
         ++drawn_;
         return;
     }
-    const PictureCache::Picture picture = pictures_.get(
-        node.picture, flat ? std::min(rw, FLAT_RASTER) : rw, flat ? std::min(rh, FLAT_RASTER) : rh);
+    const bool upright = p.angle == 0.0f && p.flip == SDL_FLIP_NONE;
+    const SDL_Color tint{channel(node.color.r), channel(node.color.g), channel(node.color.b), channel(node.color.a)};
+    // Upright pictures may come with their tint baked in; turned ones are tinted as they are
+    // drawn (their baked turns are made from the untinted raster).
+    const uint32_t tintCode = (uint32_t{tint.r} << 24) | (uint32_t{tint.g} << 16) | (uint32_t{tint.b} << 8) | tint.a;
+    const PictureCache::Picture picture =
+        pictures_.get(node.picture, flat ? std::min(rw, FLAT_RASTER) : rw, flat ? std::min(rh, FLAT_RASTER) : rh,
+                      upright && !flat ? tintCode : PictureCache::NO_TINT);
     SDL_Texture* texture = picture.texture;
     if (!texture) return;
-    SDL_SetTextureColorMod(texture, channel(node.color.r), channel(node.color.g), channel(node.color.b));
-    const Uint8 alpha = channel(node.color.a);
+    const Uint8 alpha = picture.tinted ? 255 : tint.a;
+    if (picture.tinted)
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+    else
+        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, alpha);
     // An opaque picture drawn at full opacity is copied, not blended (much cheaper for the
     // software renderer's full-screen backgrounds).
     SDL_SetTextureBlendMode(texture, picture.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    if (p.angle == 0.0f && p.flip == SDL_FLIP_NONE && tw == rw && th == rh) {
+    if (upright && tw == rw && th == rh) {
         // Unscaled on whole pixels: crisp, and the software renderer's fastest path.
         const SDL_Rect dst{static_cast<int>(std::lround(p.cx - static_cast<float>(rw) / 2.0f)),
                            static_cast<int>(std::lround(p.cy - static_cast<float>(rh) / 2.0f)), rw, rh};
-        SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+        // The software renderer blends (or tints) faster with our own loop; opaque copies
+        // stay with it.
+        const bool blended = !(picture.opaque && alpha == 255);
+        const SDL_Color mod = picture.tinted ? SDL_Color{255, 255, 255, 255} : tint;
+        if (!(software_ && blended && blend_.draw(texture, dst, clip_ ? &*clip_ : nullptr, mod)))
+            SDL_RenderCopy(renderer_, texture, nullptr, &dst);
         ++drawn_;
         return;
     }
     const SDL_FRect dst{p.cx - p.w / 2.0f, p.cy - p.h / 2.0f, p.w, p.h};
-    if (p.angle == 0.0f && p.flip == SDL_FLIP_NONE)
+    if (upright)
         SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
     else
         drawTurned(node, texture, tw, th, p);
