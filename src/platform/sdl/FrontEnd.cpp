@@ -26,6 +26,7 @@ FrontEnd::Impl::~Impl() {
     // Textures and fonts go before the renderer and the libraries that made them.
     capture.reset();
     share.reset();
+    const bool audioLeftOpen = audio && audio->leftOpen();
     audio.reset();
     nodeRenderer.reset();
     texts.reset();
@@ -36,7 +37,8 @@ FrontEnd::Impl::~Impl() {
     if (ttfUp) TTF_Quit();
     if (imageUp) IMG_Quit();
     if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_Quit();
+    // SDL_Quit would close the audio device left open for the system, and wait.
+    if (!audioLeftOpen) SDL_Quit();
 }
 
 bool FrontEnd::initFolders(std::string& error) {
@@ -136,7 +138,7 @@ bool FrontEnd::initVideo(std::string& error) {
         return false;
     }
     m.imageUp = true;
-    m.setIcon();
+    if (!m.headless) m.setIcon();   // no window decorations to show it
     if (TTF_Init() != 0) {
         error = std::string("Cannot start SDL2_ttf: ") + TTF_GetError();
         return false;
@@ -164,9 +166,14 @@ bool FrontEnd::initVideo(std::string& error) {
     m.system = std::make_unique<SdlSystem>(detectJapanese(m.config.japanese), m.assetsDir,
                                            m.writableDir, m.log);
     m.share = std::make_unique<ClipboardShare>(*m.system, m.log);
+    m.system->setLinkFallback([share = m.share.get()](const std::string& url) { share->copyLink(url); });
     m.capture = std::make_unique<FrameCapture>(*this);
     m.updateViewport();
     return true;
+}
+
+void FrontEnd::prepareForProcessExit() {
+    if (impl_->audio) impl_->audio->leaveOpenAtExit();
 }
 
 const std::string& FrontEnd::assetsDir() const { return impl_->assetsDir; }

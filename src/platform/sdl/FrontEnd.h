@@ -79,6 +79,9 @@ public:
     // Runs frames until the window is closed, a limit is reached or the screenshot is
     // saved. Returns the process exit code.
     int run(const RunLimits& limits);
+    // The process ends once this front end is gone: the teardown skips what the operating
+    // system does anyway and only slowly (closing the audio device).
+    void prepareForProcessExit();
 
     // One frame: pump events, tick the director by dt, draw and present.
     void frame(float dt);

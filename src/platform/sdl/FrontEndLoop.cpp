@@ -31,6 +31,20 @@ Key keyOf(SDL_Keycode code) {
     }
 }
 
+// Sleeps until the performance counter reaches `until`, in short steps that look for a quit
+// request (the window closed), so that quitting does not wait for the rest of the frame.
+void waitUnlessQuit(Uint64 until) {
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    for (;;) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now >= until) return;
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return;
+        const double leftMs = static_cast<double>(until - now) * 1000.0 / static_cast<double>(freq);
+        SDL_Delay(static_cast<Uint32>(std::clamp(leftMs, 0.0, 2.0)));
+    }
+}
+
 }  // namespace
 
 void FrontEnd::Impl::updateViewport() {
@@ -205,8 +219,10 @@ void FrontEnd::frame(float dt) {
     dt = std::clamp(dt, 0.0f, MAX_DT);
     if (m.director) m.director->tick(dt);
     m.share->update(dt);
+    m.system->update(dt);
     m.draw();
     SDL_RenderPresent(m.renderer);
+    m.audio->update();
 }
 
 int FrontEnd::run(const RunLimits& limits) {
@@ -234,6 +250,7 @@ int FrontEnd::run(const RunLimits& limits) {
         dt = std::clamp(dt, 0.0f, MAX_DT);
         if (m.director) m.director->tick(dt);
         m.share->update(dt);
+        m.system->update(dt);
         gameTime += dt;
         ++frames;
         m.draw();
@@ -248,6 +265,7 @@ int FrontEnd::run(const RunLimits& limits) {
             return 0;
         }
         SDL_RenderPresent(m.renderer);
+        m.audio->update();
         if (m.config.debug && frames <= TIMED_FRAMES) {
             char line[120];
             std::snprintf(line, sizeof line, "Frame %ld presented at %.3f ms, game time %.3f s", frames,
@@ -274,7 +292,7 @@ int FrontEnd::run(const RunLimits& limits) {
         // Without vsync, or when the driver ignores it (present returned at once), keep to
         // about 60 frames a second instead of spinning.
         if (!fixedStep && work < 1.0 / 60.0 && (!m.vsync || work < 0.004))
-            SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - work) * 1000.0));
+            waitUnlessQuit(start + static_cast<Uint64>(static_cast<double>(freq) / 60.0));
     }
     return 0;
 }
