@@ -62,13 +62,6 @@ bool ScriptPlayer::load(const std::string& path, std::string& error) {
     return true;
 }
 
-long ScriptPlayer::framesFor(float seconds) {
-    // A wait longer than any run (1e20 s) is held at a count that cannot overflow.
-    const double frames = static_cast<double>(seconds) / static_cast<double>(FRAME);
-    if (!(frames < static_cast<double>(MAX_WAIT_FRAMES))) return MAX_WAIT_FRAMES;
-    return std::lround(frames);
-}
-
 void ScriptPlayer::fail(const std::string& message) {
     std::cerr << "tangrelle: script: " << message << "\n";
     exitCode_ = 1;

@@ -9,6 +9,7 @@
 #include "platform/SeededRandom.h"
 #include "platform/PendingWritesStore.h"
 #include "platform/SimulatedAds.h"
+#include "platform/sdl/ErrorBox.h"
 #include "platform/sdl/FrontEnd.h"
 #include "platform/store/DataFolderLock.h"
 #include "platform/store/SqliteStore.h"
@@ -54,6 +55,16 @@ int main(int argc, char** argv) {
             return fail(stageError, 2);
     }
 
+    // Start-up failures also go to a message box for a player who started the game from the
+    // desktop and sees no terminal; automated runs (screenshots, counted frames, scripts)
+    // keep to stderr and never wait for a click. The exit code stays 1.
+    const bool automated = !options.screenshotPath.empty() || options.frames > 0 || !options.scriptPath.empty();
+    auto failAtStart = [automated](const std::string& message) {
+        const int code = fail(message, 1);
+        if (!automated) sdl::showErrorBox("Tangrelle", message);
+        return code;
+    };
+
     sdl::FrontEndConfig config;
     config.assetsDir = options.assetsDir;
     config.dataDir = options.dataDir;
@@ -65,19 +76,19 @@ int main(int argc, char** argv) {
     sdl::FrontEnd frontEnd(config);
 
     std::string error;
-    if (!frontEnd.initFolders(error)) return fail(error, 1);
+    if (!frontEnd.initFolders(error)) return failAtStart(error);
     // One copy of the game per data folder: a second one would write over the first's
     // progress.
     DataFolderLock folderLock;
     switch (folderLock.acquire(frontEnd.writableDir(), error)) {
         case DataFolderLock::Result::Locked: break;
-        case DataFolderLock::Result::HeldByAnother: return fail(error, 1);
+        case DataFolderLock::Result::HeldByAnother: return failAtStart(error);
         case DataFolderLock::Result::Failed: frontEnd.log().write("data folder: " + error); break;
     }
     // The store comes first: nothing else starts when the player's data cannot be kept.
     std::unique_ptr<SqliteStore> sqlite = SqliteStore::open(frontEnd.writableDir(), frontEnd.log(), error);
-    if (!sqlite) return fail("cannot open the settings store: " + error, 1);
-    if (!frontEnd.initVideo(error)) return fail(error, 1);
+    if (!sqlite) return failAtStart("cannot open the settings store: " + error);
+    if (!frontEnd.initVideo(error)) return failAtStart(error);
 
     Director director;
     // What cannot be written now (a full disk) is kept and written again; the player is
@@ -102,7 +113,7 @@ int main(int argc, char** argv) {
     frontEnd.attach(director);
     registerScenes(director, options);
     director.start(options.sceneName);
-    if (!director.screen()) return fail("cannot open the scene " + options.sceneName, 1);
+    if (!director.screen()) return failAtStart("cannot open the scene " + options.sceneName);
 
     if (!options.scriptPath.empty()) {
         ScriptPlayer script;

@@ -56,9 +56,11 @@ void Director::showNotice(const std::string& text) {
     notice_->size = {600, 84};
     notice_->position = {0, NOTICE_Y};
     notice_->color = {0.2f, 0.2f, 0.24f, 0.88f};
-    notice_->setText(text);
-    notice_->text->size = 30;
-    notice_->text->color = {1, 1, 1, 1};
+    // On a child: a node's colour tints its own text.
+    Node* label = notice_->addChild("text");
+    label->setText(text);
+    label->text->size = 30;
+    label->text->color = {1, 1, 1, 1};
     noticeLeft_ = NOTICE_SECONDS;
 }
 
@@ -70,7 +72,10 @@ void Director::updateNotice(float dt) {
         notice_ = nullptr;
         return;
     }
-    if (noticeLeft_ < NOTICE_FADE) notice_->color.a = 0.88f * noticeLeft_ / NOTICE_FADE;
+    if (noticeLeft_ < NOTICE_FADE) {
+        notice_->color.a = 0.88f * noticeLeft_ / NOTICE_FADE;
+        if (Node* label = notice_->find("text")) label->color.a = noticeLeft_ / NOTICE_FADE;
+    }
 }
 
 void Director::tick(float dt) {

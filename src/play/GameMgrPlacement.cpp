@@ -66,6 +66,7 @@ void GameMgr::btnUp(Vec2 sabunPosi) {
         if (q == p) return;
         selPanelArray[static_cast<size_t>(selPanelIndex)] = q;
         selPanelMgrs[static_cast<size_t>(selPanelIndex)]->setPanel(q);
+        if (tutoKbn != 99) tutoRedrawSlotCopy(selPanelIndex);
         soundMgr->playSE(SoundMgr::GAME_ROTATE);
         return;
     }
@@ -74,11 +75,11 @@ void GameMgr::btnUp(Vec2 sabunPosi) {
         return;
     }
     // The tutorial takes only the drop its step asks for: that step's panel on its cell.
+    // Its text steps, and the tap step, take none: a panel placed there would leave the
+    // later steps nothing to build on, and undo is off.
     int step = -1;
-    if (tutoKbn == 0 || tutoKbn == 3 || tutoKbn == 5 || tutoKbn == 4) {
-        static constexpr int TARGET[6] = {10, -1, -1, 4, -1, 1};
-        static constexpr int SLOT[6] = {0, -1, -1, 1, -1, 2};
-        if (TARGET[tutoKbn] != haitiIndex || SLOT[tutoKbn] != selPanelIndex) {
+    if (tutoKbn != 99) {
+        if (!tutoDropAsked(tutoKbn, selPanelIndex, haitiIndex)) {
             pickPanelMgr->root->active = false;
             return;
         }
@@ -174,7 +175,8 @@ Routine GameMgr::haitiAfterAction(std::vector<int> haitiList, bool isHint) {
 }
 
 void GameMgr::recordTheClear(bool& bonusFlg, bool& tweetFlg) {
-    hintBtn->setEnable(true);
+    // The tutorial keeps hints off to its end; the next stage's setup turns them on.
+    hintBtn->setEnable(tutoKbn == 99);
     const int count = Const::retMondaiCount(selCategoryNo);
     // The whole outcome is stored now, in one transaction; the result presentation only
     // shows it (the bonus hints included).

@@ -124,13 +124,15 @@ Routine GameMgr::goalAnime(bool bonusFlg, bool tweetFlg) {
 }
 
 Routine GameMgr::nextAnime() {
+    // The cover takes every touch from here to the next stage's intro; the result screen
+    // steps aside at once so that the board's shrink and the tray's exit can be seen.
     fadeImg->active = true;
+    resultObj->active = false;
     tweens().play(tween::scaleTo(*panelParentObj, 0.5f, 1.0f, Ease::InBack));
     tweens().play(tween::moveXTo(*selParentObj, 640.0f, 1.0f, Ease::InBack));
     co_await wait(1.0f);
     panelParentObj->active = false;
     selParentObj->position = {layout::OFFSCREEN_X, 0};
-    resultObj->active = false;
     co_await wait(1.0f);
     makeStage();
 }
@@ -144,7 +146,7 @@ Routine GameMgr::startAnime() {
     tweens().play(tween::moveXTo(*headerObj, 0.0f, 1.0f, Ease::OutBack));
     co_await wait(1.0f);
     const bool freeHintLevel = selCategoryNo >= 6 && selCategoryNo <= 9;
-    if (freeHintLevel && services().store.getString(Const::DATA_DEF_PANEL_INFO, "").empty()) {
+    if (freeHintLevel && !hintBoardRestored) {
         storeHintAtStart(0);
         routines().start(hintAction());
     } else {

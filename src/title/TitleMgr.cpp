@@ -175,10 +175,13 @@ void TitleMgr::pushCategory(int catNo) {
 void TitleMgr::pushStage(int stageNo) {
     SettingsStore& store = services().store;
     soundMgr->playSE(SoundMgr::TITLE_START);
-    store.setInt(Const::DATA_SEL_CATEGORY, selCatNo);
-    store.setInt(Const::DATA_SEL_STAGE, stageNo);
-    store.deleteKey(Const::DATA_DEF_PANEL_INFO);
-    store.deleteKey(Const::DATA_HINT_USE);
+    // The choice and the end of the old hint board go together.
+    store.transaction([&](SettingsStore& tx) {
+        tx.setInt(Const::DATA_SEL_CATEGORY, selCatNo);
+        tx.setInt(Const::DATA_SEL_STAGE, stageNo);
+        tx.deleteKey(Const::DATA_DEF_PANEL_INFO);
+        tx.deleteKey(Const::DATA_HINT_USE);
+    });
     fadeAnime("SCENE");
 }
 

@@ -1,4 +1,6 @@
 // The title's jobs beside progress: the logo's hop, the banner and the share picture copy.
+#include <vector>
+
 #include "catalogue/Const.h"
 #include "config/GameConfig.h"
 #include "title/TitleMgr.h"
@@ -6,16 +8,24 @@
 namespace tangrelle {
 
 Routine TitleMgr::logoAnime() {
+    // Each hop goes from the piece's rest height up by LOGO_HOP and back to that rest height.
+    // The targets are taken from the rest heights, not from where a piece is when its tween
+    // is made: the last piece's drop is made in the frame its rise would end, one frame
+    // before that rise has moved it there, so reading its height then would sink it a little
+    // every cycle.
+    std::vector<float> rest;
+    for (Node* piece : titleLogoCubeImgs) rest.push_back(piece->position.y);
     // One run per cycle, restarted for ever: written as a loop.
     for (;;) {
         co_await wait(LOGO_WAIT);
-        for (Node* piece : titleLogoCubeImgs)
-            tweens().play(tween::moveYTo(*piece, piece->position.y + LOGO_HOP, LOGO_RISE_TIME,
+        for (size_t i = 0; i < titleLogoCubeImgs.size(); ++i)
+            tweens().play(tween::moveYTo(*titleLogoCubeImgs[i], rest[i] + LOGO_HOP, LOGO_RISE_TIME,
                                          Ease::OutCubic));
         co_await wait(LOGO_RISE_TIME);
+        // A drop starts moving in the next frame, from the top its rise has reached by then.
         for (size_t i = 0; i < titleLogoCubeImgs.size(); ++i) {
-            Node* piece = titleLogoCubeImgs[titleLogoCubeImgs.size() - 1 - i];
-            tweens().play(tween::moveYTo(*piece, piece->position.y - LOGO_HOP, LOGO_DROP_TIME,
+            const size_t k = titleLogoCubeImgs.size() - 1 - i;
+            tweens().play(tween::moveYTo(*titleLogoCubeImgs[k], rest[k], LOGO_DROP_TIME,
                                          Ease::OutCubic));
             co_await wait(LOGO_DROP_GAP);
         }

@@ -166,6 +166,7 @@ bool FrontEnd::initVideo(std::string& error) {
     m.system = std::make_unique<SdlSystem>(detectJapanese(m.config.japanese), m.assetsDir,
                                            m.writableDir, m.log);
     m.share = std::make_unique<ClipboardShare>(*m.system, m.log);
+    m.system->setLinkFallback([share = m.share.get()](const std::string& url) { share->copyLink(url); });
     m.capture = std::make_unique<FrameCapture>(*this);
     m.updateViewport();
     return true;

@@ -219,6 +219,7 @@ void FrontEnd::frame(float dt) {
     dt = std::clamp(dt, 0.0f, MAX_DT);
     if (m.director) m.director->tick(dt);
     m.share->update(dt);
+    m.system->update(dt);
     m.draw();
     SDL_RenderPresent(m.renderer);
     m.audio->update();
@@ -249,6 +250,7 @@ int FrontEnd::run(const RunLimits& limits) {
         dt = std::clamp(dt, 0.0f, MAX_DT);
         if (m.director) m.director->tick(dt);
         m.share->update(dt);
+        m.system->update(dt);
         gameTime += dt;
         ++frames;
         m.draw();

@@ -87,6 +87,14 @@ bool SqliteStore::ready() {
 }
 
 bool SqliteStore::runWrite(sqlite3_stmt* statement, const char* what) {
+    // After a failure inside a transaction nothing more is written: SQLite may have rolled
+    // the transaction back already (a full disk does), and a statement run now would
+    // commit on its own.
+    if (depth_ > 0 && (txFailed_ || sqlite3_get_autocommit(db_) != 0)) {
+        txFailed_ = true;
+        sqlite3_clear_bindings(statement);
+        return false;
+    }
     // Outside a transaction the statement commits (and syncs) itself by the time
     // sqlite3_step returns SQLITE_DONE.
     const int rc = sqlite3_step(statement);

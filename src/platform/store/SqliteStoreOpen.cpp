@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Outcome { Ok, Damaged, Failed };
+enum class Outcome { Ok, Damaged, Failed, DiskTrouble };
 
 struct Attempt {
     Outcome outcome = Outcome::Failed;
@@ -72,7 +72,9 @@ bool lacksDatabaseHeader(const std::string& path) {
            std::memcmp(bytes, HEADER, sizeof HEADER) != 0;
 }
 
-Attempt tryOpen(const std::string& path, Log& log) {
+// `exclusive`: keep the WAL index in memory instead of the -shm file, which a full disk
+// cannot grow (only this process can then read the file while the game runs).
+Attempt tryOpen(const std::string& path, Log& log, bool exclusive) {
     if (lacksDatabaseHeader(path)) return Attempt{Outcome::Damaged, nullptr, "no database header"};
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
@@ -83,20 +85,36 @@ Attempt tryOpen(const std::string& path, Log& log) {
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);  // another copy of the game may hold the write lock
+    // The WAL file stays when the store closes (emptied by the closing checkpoint, not
+    // deleted), so later runs write into space it already has: a commit that grows the file
+    // also has to sync its size, which costs a write about as much again.
+    int persistWal = 1;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
     if (sqlite3_db_readonly(db, "main") == 1) {
         return fail(db, Outcome::Failed, "the settings file is read-only");
     }
 
     std::string value;
+    if (exclusive) {
+        rc = query(db, "PRAGMA locking_mode=EXCLUSIVE", value);
+        if (rc != SQLITE_OK) return fail(db, classify(rc), sqlite3_errmsg(db));
+    }
     // The first statement reads the file header: a file of garbage fails here. Switching a
     // new file to WAL writes to it: a full disk leaves the default journal for this run.
     rc = query(db, "PRAGMA journal_mode=WAL", value);
     if (rc != SQLITE_OK && !isDiskTrouble(rc)) return fail(db, classify(rc), sqlite3_errmsg(db));
-    if (rc != SQLITE_OK) value = std::string("the default (") + sqlite3_errmsg(db) + ")";
+    if (rc != SQLITE_OK && !exclusive) return fail(db, Outcome::DiskTrouble, sqlite3_errmsg(db));
+    if (rc != SQLITE_OK) value = std::string("the file's own (") + sqlite3_errmsg(db) + ")";
     if (value != "wal") log.write("settings store: WAL journal unavailable, using " + value);
 
     rc = query(db, "PRAGMA synchronous=FULL", value);
     if (rc != SQLITE_OK) return fail(db, classify(rc), sqlite3_errmsg(db));
+    // The first read of a WAL file maps its index; a full disk fails it.
+    rc = query(db, "SELECT count(*) FROM sqlite_schema", value);
+    if (rc != SQLITE_OK) {
+        const Outcome outcome = isDiskTrouble(rc) ? Outcome::DiskTrouble : classify(rc);
+        return fail(db, outcome, sqlite3_errmsg(db));
+    }
 
     value.clear();
     rc = query(db, "PRAGMA integrity_check", value);
@@ -159,7 +177,11 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dir, Log& log,
     }
     const std::string path = (fs::path(dir) / FILE_NAME).string();
 
-    Attempt attempt = tryOpen(path, log);
+    Attempt attempt = tryOpen(path, log, false);
+    if (attempt.outcome == Outcome::DiskTrouble) {
+        log.write("settings store: " + attempt.detail + " while opening; keeping the journal index in memory");
+        attempt = tryOpen(path, log, true);
+    }
     if (attempt.outcome == Outcome::Damaged) {
         std::string moved = moveAside(path);
         if (moved.empty()) {
@@ -170,7 +192,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dir, Log& log,
         log.write("settings store: " + path + " was not a readable database (" +
                   attempt.detail + "); moved to " + fs::path(moved).filename().string() +
                   ", starting fresh");
-        attempt = tryOpen(path, log);
+        attempt = tryOpen(path, log, false);
     }
     if (attempt.outcome != Outcome::Ok) {
         error = "cannot open the settings file " + path + ": " + attempt.detail;
