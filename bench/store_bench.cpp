@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,8 +68,15 @@ void report(benchmark::State& state, Latencies& measured, const char* prefix = "
 // A store in its own temporary folder plus the baseline file beside it.
 class Bench {
 public:
-    explicit Bench(benchmark::State& state) : state_(state), dir_(makeBenchDir()) {
+    // `before`: run once on the folder first (open, write, close), as an earlier session of
+    // the game would.
+    explicit Bench(benchmark::State& state, const std::function<void(SqliteStore&)>& before = {})
+        : state_(state), dir_(makeBenchDir()) {
         std::string error;
+        if (before) {
+            auto earlier = SqliteStore::open(dir_, log_, error);
+            if (earlier) before(*earlier);
+        }
         store_ = SqliteStore::open(dir_, log_, error);
         if (!store_) {
             state.SkipWithError(error.c_str());
@@ -142,29 +150,56 @@ void BM_SqliteStoreSetString(benchmark::State& state) {
     });
 }
 
-// The largest burst of writes the game makes at once: recording a clear, as the play screen
-// does it (one transaction: the two deletes, the clear list, the clear count, the bonus list
-// and its hints on every fifth stage, the latest stage). The run clears all 750 stages in
-// order, so every clear is a first clear of a real list and every fifth one gives hints.
-void BM_SqliteStoreRecordClear(benchmark::State& state) {
-    Bench bench(state);
-    if (!bench.ready()) return;
-    initialiseProgress(bench.store());
-    ClearState clear;
-    clear.hintCount = 5;
-    int catNo = 0, stage = 0, bonusClears = 0;
-    bench.run([&](int32_t) {
-        if (stage == Const::retMondaiCount(catNo)) {
-            catNo = (catNo + 1) % Const::CATEGORY_COUNT;
-            stage = 0;
-            clear.categoryClearArray.clear();  // the screen of the next level
+// Clears every stage in order, as a player going through the game (every clear a first
+// clear of a real list, every fifth one a bonus clear).
+class ClearWalk {
+public:
+    ClearWalk() { state_.hintCount = 5; }
+    ClearOutcome next(SettingsStore& store) {
+        if (stage_ == Const::retMondaiCount(catNo_)) {
+            catNo_ = (catNo_ + 1) % Const::CATEGORY_COUNT;
+            stage_ = 0;
+            state_.categoryClearArray.clear();  // the screen of the next level
         }
-        const ClearOutcome outcome = recordClear(bench.store(), catNo, stage, clear);
+        return recordClear(store, catNo_, stage_++, state_);
+    }
+
+private:
+    ClearState state_;
+    int catNo_ = 0, stage_ = 0;
+};
+
+void timeClears(benchmark::State& state, Bench& bench) {
+    initialiseProgress(bench.store());
+    ClearWalk walk;
+    int bonusClears = 0;
+    bench.run([&](int32_t) {
+        const ClearOutcome outcome = walk.next(bench.store());
         if (!outcome.firstClear || !outcome.saved) state.SkipWithError("the clear was not recorded");
         if (outcome.bonusGranted) ++bonusClears;
-        ++stage;
     });
     state.counters["bonus_clears"] = bonusClears;
+}
+
+// The largest burst of writes the game makes at once: recording a clear, as the play screen
+// does it (one transaction: the two deletes, the clear list, the clear count, the bonus list
+// and its hints on every fifth stage, the latest stage), for all 750 stages in order. On a
+// new folder: the journal file grows with every commit.
+void BM_SqliteStoreRecordClear(benchmark::State& state) {
+    Bench bench(state);
+    if (bench.ready()) timeClears(state, bench);
+}
+
+// The same in a later session: an earlier one (750 clears, then a reset) left the journal
+// file at its size, so commits write into space the file already has.
+void BM_SqliteStoreRecordClearLaterSession(benchmark::State& state) {
+    Bench bench(state, [](SqliteStore& earlier) {
+        initialiseProgress(earlier);
+        ClearWalk walk;
+        for (int i = 0; i < 750; ++i) walk.next(earlier);
+        earlier.deleteAll();
+    });
+    if (bench.ready()) timeClears(state, bench);
 }
 
 // The same clears written the way the game wrote them before it grouped them: each write
@@ -214,6 +249,7 @@ void BM_BaselineMemoryStoreSetInt(benchmark::State& state) {
 BENCHMARK(BM_SqliteStoreSetInt)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SqliteStoreSetString)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SqliteStoreRecordClear)->Iterations(750)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SqliteStoreRecordClearLaterSession)->Iterations(750)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SqliteStoreClearAsSeparateWrites)->Iterations(750)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BaselineMemoryStoreSetInt)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 

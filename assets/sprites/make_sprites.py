@@ -481,9 +481,9 @@ def play_ui():
     # The track of a sound switch, one picture per state: green when on, grey when off. The
     # play screen writes the state's word on the side the knob leaves uncovered.
     for state, fill, rim in (("on", UI_GREEN, "#3FA35C"), ("off", "#DCD7E4", "#BDB6CB")):
-        write(f"settings/switch_{state}", 100, 56,
-              f'<rect x="2" y="5" width="96" height="50" rx="25" fill="{rim}"/>\n'
-              f'<rect x="2" y="2" width="96" height="50" rx="25" fill="{fill}"/>\n')
+        write(f"settings/switch_{state}", 108, 56,
+              f'<rect x="2" y="5" width="104" height="50" rx="25" fill="{rim}"/>\n'
+              f'<rect x="2" y="2" width="104" height="50" rx="25" fill="{fill}"/>\n')
     write("settings/knob", 56, 56,
           '<circle cx="28" cy="30" r="24" fill="#5C4F84"/>\n'
           f'<circle cx="28" cy="27" r="24" fill="{UI_LAVENDER}"/>\n'

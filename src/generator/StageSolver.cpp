@@ -5,10 +5,12 @@
 #include <bit>
 #include <limits>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "catalogue/Const.h"
 #include "generator/StageRules.h"
+#include "generator/SubtreeMemo.h"
 
 namespace tangrelle {
 
@@ -66,7 +68,7 @@ public:
             covered |= m;
             push(hintType_, m, diagonals(m) & ~m);
         }
-        dfs(decided, covered, neighbours(covered));
+        step(decided, covered, neighbours(covered));
         return result_;
     }
 
@@ -213,7 +215,85 @@ private:
     // order; leaving the next cell empty continues in the same frame (one search node per
     // cell, as a call per cell would count them). A cell in the halo can only stay empty
     // and changes neither the open cells nor the groups, so their tests are not repeated.
-    SOLVER_HOT void dfs(uint64_t decided, uint64_t covered, uint64_t halo) {
+    // Small subtrees cost more to look up than to search: the memo serves a step only once
+    // the search has grown big and while enough of the tray is left.
+    bool memoServes() const { return result_.nodes >= MEMO_AFTER_NODES && remainingCells_ >= MEMO_MIN_CELLS; }
+    void step(uint64_t decided, uint64_t covered, uint64_t halo) {
+        if (memoServes())
+            memoSearch(decided, covered, halo);
+        else
+            search(decided, covered, halo);
+    }
+
+    // One step through the memo of searched subtrees.
+    [[gnu::noinline]] void memoSearch(uint64_t decided, uint64_t covered, uint64_t halo) {
+        if (aborted_) return;
+        // The table grows with the search, so a stage that is done soon never pays for a
+        // big one (a new table starts empty).
+        if (!memo_ || (memoBits_ < MEMO_MAX_BITS && result_.nodes > (MEMO_NODES_PER_SLOT << memoBits_))) {
+            memoBits_ = memo_ ? memoBits_ + 2 : MEMO_FIRST_BITS;
+            memo_ = std::make_unique<SubtreeMemo>(memoBits_);
+        }
+        SubtreeMemo::Key key;
+        if (!memoKey(decided, covered, halo, key)) {
+            search(decided, covered, halo);
+            return;
+        }
+        const uint64_t hash = key.hash();
+        // Kept solutions need the pieces of every board, so while grids are still kept the
+        // subtree is searched; the counts must not run past a limit that would end it inside.
+        if (const SubtreeMemo::Counts* known = memo_->find(key, hash)) {
+            const bool gridsFull = static_cast<int>(result_.grids.size()) >= options_.keepSolutions;
+            const bool belowLimits =
+                result_.nodes + known->nodes <= nodeLimit_ &&
+                (options_.maxSolutions <= 0 || result_.solutions + known->solutions < options_.maxSolutions);
+            if (gridsFull && belowLimits) {
+                result_.nodes += known->nodes;
+                result_.solutions += known->solutions;
+                return;
+            }
+        }
+        const SubtreeMemo::Counts before{result_.nodes, result_.solutions};
+        search(decided, covered, halo);
+        if (aborted_) return;
+        const SubtreeMemo::Counts done{result_.nodes - before.nodes, result_.solutions - before.solutions};
+        if (done.nodes >= MEMO_MIN_NODES) memo_->store(key, hash, done);
+    }
+
+    // Everything the subtree below a step depends on: the undecided cells, the halo among
+    // them, the cells left empty that no piece borders yet, the pieces in the tray, and the
+    // groups as far as later pieces can meet them (cells diagonal to an undecided cell, and
+    // their open corners among the undecided cells), in a fixed order. The covered cells
+    // and the groups' settled parts do not matter any more. False when there are too many
+    // groups to fit the key.
+    bool memoKey(uint64_t decided, uint64_t covered, uint64_t halo, SubtreeMemo::Key& key) const {
+        const int n = groupCount_[static_cast<std::size_t>(placedCount_)];
+        if (4 + 2 * n > SubtreeMemo::MAX_WORDS) return false;
+        const uint64_t undecided = ~decided & boardMask_;
+        key.push(undecided);
+        key.push(halo & undecided);
+        key.push(decided & ~covered & ~holes_ & ~halo);
+        uint64_t tray = static_cast<uint64_t>(n) << 56;
+        for (std::size_t t = 0; t < types_.size(); ++t) tray |= static_cast<uint64_t>(remaining_[t]) << (4 * t);
+        key.push(tray);
+        const uint64_t reachable = diagonals(undecided);
+        const Group* groups = groups_[static_cast<std::size_t>(placedCount_)].data();
+        std::array<std::pair<uint64_t, uint64_t>, 4> parts{};
+        for (int g = 0; g < n; ++g) {
+            std::pair<uint64_t, uint64_t> part{groups[g].cells & reachable, groups[g].diag & undecided};
+            int at = g;
+            for (; at > 0 && part < parts[static_cast<std::size_t>(at - 1)]; --at)
+                parts[static_cast<std::size_t>(at)] = parts[static_cast<std::size_t>(at - 1)];
+            parts[static_cast<std::size_t>(at)] = part;
+        }
+        for (int g = 0; g < n; ++g) {
+            key.push(parts[static_cast<std::size_t>(g)].first);
+            key.push(parts[static_cast<std::size_t>(g)].second);
+        }
+        return true;
+    }
+
+    SOLVER_HOT void search(uint64_t decided, uint64_t covered, uint64_t halo) {
         if (aborted_) return;
         const uint64_t emptyCells = ~covered & ~holes_ & ~halo;  // empty here would be a fault
         bool openUnchanged = false;
@@ -265,7 +345,7 @@ private:
                     if (--remaining_[t] == 0) inTray_ &= ~(1u << t);
                     remainingCells_ -= typeCells_[t];
                     push(p.type, p.cells, p.diagonal);
-                    dfs(decided | p.cells, covered | p.cells, halo | p.around);
+                    step(decided | p.cells, covered | p.cells, halo | p.around);
                     pop();
                     remainingCells_ += typeCells_[t];
                     ++remaining_[t];
@@ -287,6 +367,16 @@ private:
         uint64_t diag;  // cells diagonal to the group, outside it
     };
     static constexpr int MAX_PIECES = 12;
+    // The memo starts once a search has made MEMO_AFTER_NODES nodes, serves steps with at
+    // least MEMO_MIN_CELLS tray cells left, keeps subtrees of at least MEMO_MIN_NODES nodes,
+    // and has 2^MEMO_FIRST_BITS slots, four times more whenever the nodes pass
+    // MEMO_NODES_PER_SLOT per slot, up to 2^MEMO_MAX_BITS (128 bytes each).
+    static constexpr long long MEMO_AFTER_NODES = 4000000;
+    static constexpr int MEMO_MIN_CELLS = 11;
+    static constexpr long long MEMO_MIN_NODES = 8;
+    static constexpr int MEMO_FIRST_BITS = 12;
+    static constexpr int MEMO_MAX_BITS = 18;
+    static constexpr long long MEMO_NODES_PER_SLOT = 64;
 
     const StageInfo& info_;
     const SolveOptions& options_;
@@ -308,6 +398,8 @@ private:
     std::array<int, MAX_PIECES + 1> groupCount_{};
     bool aborted_ = false;
     SolveResult result_;
+    std::unique_ptr<SubtreeMemo> memo_;
+    int memoBits_ = 0;
 };
 
 }  // namespace

@@ -238,7 +238,7 @@ void buildSettings(GameMgr& mgr, Node& root) {
                    std::unique_ptr<BtnMgr>& btn, const char* btnName) {
         image(*w, std::string(name) + "Icon", icon, {-140, y}, {96, 96});
         Node* sw = image(*w, std::string(name) + "Switch", SoundSwitchLook::TRACK_ON,
-                         {SETTING_SWITCH_X, y}, {100, 56});
+                         {SETTING_SWITCH_X, y}, {108, 56});
         sw->scale = {SETTING_SWITCH_SCALE, SETTING_SWITCH_SCALE};
         SoundSwitchLook::addLabel(*sw);   // before the knob, which slides over it
         knob = image(*sw, "knob", "settings/knob", {KNOB_ON_X, 0}, {56, 56});

@@ -151,5 +151,43 @@ TEST(StageSolver, KeepsSolutionsInTheOrderFound) {
     }
 }
 
+// The biggest stage of the table runs long enough for the memo of searched subtrees to
+// serve; its counts must be those of a search without it, also when a node limit or a
+// solution limit ends the search while counts are taken from the memo, and the kept
+// grids (checked by digest) must be the first ones found.
+TEST(StageSolver, SubtreesFromTheMemoCountLikeSearchedOnes) {
+    struct Pinned {
+        long long limit, maxSolutions;
+        int keep;
+        long long solutions, nodes;
+        bool limited;
+        uint64_t gridDigest;
+    };
+    const Pinned pinned[] = {
+        {0, 0, 0, 281578, 75571845, false, 0x14650fb0739d0383ull},
+        {30000000, 0, 0, 120838, 30000001, true, 0x14650fb0739d0383ull},
+        {0, 100000, 0, 100000, 23951109, false, 0x14650fb0739d0383ull},
+        {50000000, 200000, 2, 194672, 50000001, true, 0x9caa851a2fe1aa3bull},
+    };
+    const StageInfo info = stage(MondaiConst::retStageInfo(11, 59));
+    for (const Pinned& p : pinned) {
+        SolveOptions o;
+        o.turning = true;
+        o.nodeLimit = p.limit;
+        o.maxSolutions = p.maxSolutions;
+        o.keepSolutions = p.keep;
+        const SolveResult r = StageSolver::solve(info, o);
+        uint64_t h = 1469598103934665603ull;
+        for (const std::vector<int>& g : r.grids)
+            for (int v : g) h = (h ^ (static_cast<uint64_t>(v) + 1)) * 1099511628211ull;
+        SCOPED_TRACE("limit " + std::to_string(p.limit) + " max " + std::to_string(p.maxSolutions));
+        EXPECT_EQ(r.solutions, p.solutions);
+        EXPECT_EQ(r.nodes, p.nodes);
+        EXPECT_EQ(r.limitReached, p.limited);
+        EXPECT_EQ(r.grids.size(), static_cast<std::size_t>(p.keep));
+        EXPECT_EQ(h, p.gridDigest);
+    }
+}
+
 }  // namespace
 }  // namespace tangrelle

@@ -1,3 +1,4 @@
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,6 +63,21 @@ TEST(LinkLauncher, ALauncherThatFailsOrCannotStartIsReported) {
             EXPECT_EQ(r.urls[0], "https://a.invalid/x");
         }
     }
+}
+
+// Started with SIGCHLD ignored, the system reaps launchers itself and no exit status is
+// left to read: unknown is not a failure, and nothing is left waiting.
+TEST(LinkLauncher, NoExitStatusToReadIsNotAFailure) {
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGCHLD, &ignore, &old);
+    Reported r;
+    LinkLauncher links("false", r.sink());
+    links.open("https://a.invalid/z");
+    settle(links);
+    sigaction(SIGCHLD, &old, nullptr);
+    EXPECT_EQ(links.watching(), 0u);
+    EXPECT_TRUE(r.urls.empty());
 }
 
 TEST(LinkLauncher, ALauncherStillRunningAfterTheWatchCountsAsOpened) {

@@ -265,13 +265,13 @@ int FrontEnd::run(const RunLimits& limits) {
             return 0;
         }
         SDL_RenderPresent(m.renderer);
-        m.audio->update();
         if (m.config.debug && frames <= TIMED_FRAMES) {
             char line[120];
             std::snprintf(line, sizeof line, "Frame %ld presented at %.3f ms, game time %.3f s", frames,
                           monotonicMs(), gameTime);
             m.log.write(line);
         }
+        m.audio->update();
         if (limits.maxFrames > 0 && frames >= limits.maxFrames) return 0;
 
         const double work = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq);

@@ -42,13 +42,15 @@ void LinkLauncher::update(float dt) {
             ++i;
             continue;
         }
-        const bool ok = done == static_cast<pid_t>(c.pid) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        // No answer at all (the launcher was reaped elsewhere, as when the game was started
+        // with SIGCHLD ignored): nothing is known, so nothing is reported.
+        const bool answered = done == static_cast<pid_t>(c.pid);
+        const bool ok = answered && WIFEXITED(status) && WEXITSTATUS(status) == 0;
         // After the watch a late failure is not reported: the player has moved on.
-        if (!ok && c.age <= WATCH_SECONDS) {
-            const std::string reason =
-                done == static_cast<pid_t>(c.pid) && WIFEXITED(status)
-                    ? command_ + " ended with " + std::to_string(WEXITSTATUS(status))
-                    : command_ + " did not finish normally";
+        if (answered && !ok && c.age <= WATCH_SECONDS) {
+            const std::string reason = WIFEXITED(status)
+                                           ? command_ + " ended with " + std::to_string(WEXITSTATUS(status))
+                                           : command_ + " did not finish normally";
             onFailure_(c.url, reason);
         }
         children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));

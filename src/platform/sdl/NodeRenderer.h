@@ -46,6 +46,8 @@ private:
     }
     Placement place(const Node& node, const Transform& world) const;
     bool coversWindow(const Node& node, const Transform& parentWorld) const;
+    bool opensOpaque(const Node& root, const Viewport& viewport);
+    void growBackground(Placement& p) const;
     void drawNode(const Node& node, const Transform& parentWorld, bool background);
     void drawPicture(const Node& node, const Placement& p, bool background);
     void drawText(const Node& node, const Placement& p);

@@ -86,41 +86,49 @@ void blendRow(const uint32_t* src, uint32_t* dst, int n, const uint32_t tint[4],
 
 }  // namespace
 
+uint32_t blendOver(uint32_t s, uint32_t d, const uint32_t tint[4], bool tinted) { return over(s, d, tint, tinted); }
+
+SDL_Surface* SoftwareBlend::target() {
+    if (SDL_GetRenderTarget(renderer_)) return nullptr;
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface || surface->format->BytesPerPixel != 4 || surface->format->Rmask != 0xFF0000u ||
+        surface->format->Gmask != 0xFF00u || surface->format->Bmask != 0xFFu)
+        return nullptr;
+    SDL_RenderFlush(renderer_);
+    return surface;
+}
+
 bool SoftwareBlend::draw(SDL_Texture* texture, const SDL_Rect& dst, const SDL_Rect* clip, SDL_Color tint) {
-    if (SDL_GetRenderTarget(renderer_)) return false;
     Uint32 format = 0;
     int access = 0, tw = 0, th = 0;
     if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
         access != SDL_TEXTUREACCESS_STREAMING || tw != dst.w || th != dst.h)
         return false;
-    SDL_Window* window = SDL_RenderGetWindow(renderer_);
-    SDL_Surface* target = window ? SDL_GetWindowSurface(window) : nullptr;
-    if (!target || target->format->BytesPerPixel != 4 || target->format->Rmask != 0xFF0000u ||
-        target->format->Gmask != 0xFF00u || target->format->Bmask != 0xFFu)
-        return false;
     if (tint.a == 0) return true;
+    SDL_Surface* window = target();   // flushed: what was queued lies under this picture
+    if (!window) return false;
     // The renderer's viewport and scale are its defaults here: window pixels.
-    SDL_Rect area{0, 0, target->w, target->h};
+    SDL_Rect area{0, 0, window->w, window->h};
     if (clip && !SDL_IntersectRect(&area, clip, &area)) return true;
     SDL_Rect box{};
     if (!SDL_IntersectRect(&area, &dst, &box)) return true;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
-    SDL_RenderFlush(renderer_);   // what was queued lies under this picture
-    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    if (SDL_MUSTLOCK(window)) SDL_LockSurface(window);
     const uint32_t channels[4] = {tint.r, tint.g, tint.b, tint.a};
     const bool tinted = (tint.r & tint.g & tint.b & tint.a) != 255;
     for (int y = box.y; y < box.y + box.h; ++y) {
         const auto* s = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(pixels) +
                                                           static_cast<size_t>(y - dst.y) * static_cast<size_t>(pitch)) +
                         (box.x - dst.x);
-        auto* d = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(target->pixels) +
-                                              static_cast<size_t>(y) * static_cast<size_t>(target->pitch)) +
+        auto* d = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(window->pixels) +
+                                              static_cast<size_t>(y) * static_cast<size_t>(window->pitch)) +
                   box.x;
         blendRow(s, d, box.w, channels, tinted);
     }
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (SDL_MUSTLOCK(window)) SDL_UnlockSurface(window);
     SDL_UnlockTexture(texture);
     return true;
 }

@@ -85,6 +85,11 @@ Attempt tryOpen(const std::string& path, Log& log, bool exclusive) {
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);  // another copy of the game may hold the write lock
+    // The WAL file stays when the store closes (emptied by the closing checkpoint, not
+    // deleted), so later runs write into space it already has: a commit that grows the file
+    // also has to sync its size, which costs a write about as much again.
+    int persistWal = 1;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
     if (sqlite3_db_readonly(db, "main") == 1) {
         return fail(db, Outcome::Failed, "the settings file is read-only");
     }
@@ -105,7 +110,7 @@ Attempt tryOpen(const std::string& path, Log& log, bool exclusive) {
     rc = query(db, "PRAGMA synchronous=FULL", value);
     if (rc != SQLITE_OK) return fail(db, classify(rc), sqlite3_errmsg(db));
     // The first read of a WAL file maps its index; a full disk fails it.
-    rc = query(db, "SELECT count(*) FROM sqlite_schema", value);
+    rc = query(db, "SELECT count(*) FROM sqlite_master", value);
     if (rc != SQLITE_OK) {
         const Outcome outcome = isDiskTrouble(rc) ? Outcome::DiskTrouble : classify(rc);
         return fail(db, outcome, sqlite3_errmsg(db));

@@ -21,7 +21,7 @@ public:
     static constexpr const char* TRACK_ON = "settings/switch_on";
     static constexpr const char* TRACK_OFF = "settings/switch_off";
     // The word's centre, in the track's units: the middle of the strip the knob leaves free.
-    static constexpr float LABEL_X = 28.0f;
+    static constexpr float LABEL_X = 31.0f;
     static constexpr float LABEL_SIZE = 20.0f;
     static constexpr float LABEL_SIZE_JA = 18.0f;   // two wide glyphs in the same strip
 };
