@@ -268,8 +268,8 @@ void NodeRenderer::drawTurned(const Node& node, SDL_Texture* texture, int tw, in
     // The baked box is drawn at the scale the picture itself would have been drawn at.
     const float sx = p.w / static_cast<float>(tw), sy = p.h / static_cast<float>(th);
     const float w = static_cast<float>(turned.width) * sx, h = static_cast<float>(turned.height) * sy;
-    if (software_ && std::fabs(w - static_cast<float>(turned.width)) < 0.01f &&
-        std::fabs(h - static_cast<float>(turned.height)) < 0.01f) {
+    // Rasterized at the size it is drawn at: the baked box goes on whole pixels, unscaled.
+    if (software_ && tw == PictureCache::rasterSize(p.w) && th == PictureCache::rasterSize(p.h)) {
         const SDL_Rect whole{static_cast<int>(std::lround(p.cx - w / 2.0f)), static_cast<int>(std::lround(p.cy - h / 2.0f)),
                              turned.width, turned.height};
         if (blend_.draw(turned.texture, whole, clip_ ? &*clip_ : nullptr, tint)) return;
