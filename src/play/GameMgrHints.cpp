@@ -3,8 +3,8 @@
 
 #include "catalogue/Const.h"
 #include "config/GameConfig.h"
-#include "play/GameLayout.h"
 #include "play/BoardRules.h"
+#include "play/GameLayout.h"
 #include "play/GameMgr.h"
 #include "storage/HintStore.h"
 

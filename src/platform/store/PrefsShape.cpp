@@ -87,11 +87,21 @@ PrefsShape checkPrefsShape(sqlite3* db) {
                          objectName = columnText(s, 1);
                          strict = sqlite3_column_int(s, 2) != 0;
                      });
+    if (rc != SQLITE_OK) {
+        // SQLite before 3.37 has no table_list (and no STRICT tables): the schema says it.
+        rc = eachRow(db,
+                     "SELECT type, name FROM sqlite_master "
+                     "WHERE lower(name) = 'prefs' AND type IN ('table', 'view')",
+                     nullptr, [&](sqlite3_stmt* s) {
+                         objectType = columnText(s, 0);
+                         objectName = columnText(s, 1);
+                     });
+    }
     if (rc != SQLITE_OK) return unknown(db, rc);
     if (objectType.empty()) {
         // An index or trigger may carry the name too; CREATE TABLE would then fail.
         int others = 0;
-        rc = eachRow(db, "SELECT 1 FROM sqlite_schema WHERE lower(name) = 'prefs'", nullptr,
+        rc = eachRow(db, "SELECT 1 FROM sqlite_master WHERE lower(name) = 'prefs'", nullptr,
                      [&](sqlite3_stmt*) { ++others; });
         if (rc != SQLITE_OK) return unknown(db, rc);
         if (others > 0) return unusable("prefs names something that is not a table");
@@ -146,13 +156,13 @@ PrefsShape checkPrefsShape(sqlite3* db) {
     if (!keyIsUnique) return unusable("no unique key on prefs.key");
 
     std::string sql;
-    rc = eachRow(db, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = ?1",
+    rc = eachRow(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1",
                  &objectName, [&](sqlite3_stmt* s) { sql = upper(columnText(s, 0)); });
     if (rc != SQLITE_OK) return unknown(db, rc);
     if (hasWord(sql, "CHECK")) return unusable("prefs has CHECK constraints");
 
     int triggers = 0;
-    rc = eachRow(db, "SELECT 1 FROM sqlite_schema WHERE type = 'trigger' AND lower(tbl_name) = 'prefs'",
+    rc = eachRow(db, "SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND lower(tbl_name) = 'prefs'",
                  nullptr, [&](sqlite3_stmt*) { ++triggers; });
     if (rc != SQLITE_OK) return unknown(db, rc);
     if (triggers > 0) return unusable("prefs has triggers");

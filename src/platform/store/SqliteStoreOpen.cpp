@@ -110,7 +110,7 @@ Attempt tryOpen(const std::string& path, Log& log, bool exclusive) {
     rc = query(db, "PRAGMA synchronous=FULL", value);
     if (rc != SQLITE_OK) return fail(db, classify(rc), sqlite3_errmsg(db));
     // The first read of a WAL file maps its index; a full disk fails it.
-    rc = query(db, "SELECT count(*) FROM sqlite_schema", value);
+    rc = query(db, "SELECT count(*) FROM sqlite_master", value);
     if (rc != SQLITE_OK) {
         const Outcome outcome = isDiskTrouble(rc) ? Outcome::DiskTrouble : classify(rc);
         return fail(db, outcome, sqlite3_errmsg(db));
