@@ -191,3 +191,33 @@ TEST(Binary, ScreenshotOfTheGalleryAfterGameTime) {
 }
 
 }  // namespace
+
+// A quit request while the game runs (SIGTERM, which SDL turns into the window-close event)
+// ends it at once and cleanly, with the audio device left to the system; --debug says when
+// the first frames were presented (the start-up benchmark reads those lines).
+TEST(Binary, QuitRequestEndsARunningGameCleanly) {
+    const std::string dir = tempDir();
+    ASSERT_FALSE(dir.empty());
+    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + BINARY + " --debug --data-dir " + dir +
+                                " > " + dir + "/out.txt 2>&1 & pid=$!; sleep 1; kill -TERM $pid; "
+                                "start=$(date +%s%N); wait $pid; code=$?; end=$(date +%s%N); "
+                                "echo \"exit $code after $(( (end - start) / 1000000 )) ms\"";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 256> buffer{};
+    std::string said;
+    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) said += buffer.data();
+    pclose(pipe);
+    int code = -1, ms = -1;
+    ASSERT_EQ(std::sscanf(said.c_str(), "exit %d after %d ms", &code, &ms), 2) << said;
+    EXPECT_EQ(code, 0);
+    EXPECT_LT(ms, 1000) << "quitting took " << ms << " ms";
+    std::string out;
+    if (FILE* f = std::fopen((dir + "/out.txt").c_str(), "r")) {
+        while (fgets(buffer.data(), static_cast<int>(buffer.size()), f)) out += buffer.data();
+        std::fclose(f);
+    }
+    EXPECT_NE(out.find("Frame 1 presented at "), std::string::npos) << out;
+    EXPECT_TRUE(std::filesystem::exists(dir + "/settings.db"));
+    std::filesystem::remove_all(dir);
+}

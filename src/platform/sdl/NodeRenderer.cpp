@@ -49,23 +49,31 @@ void NodeRenderer::drawTree(const Node& root, const Viewport& viewport, bool isS
     if (!root.active) return;
 
     const Transform world = root.localTransform();
-    // Whatever lies under an opaque cover over the whole window (a fade at full strength)
-    // cannot show: drawing starts at the topmost such cover.
-    const auto& children = root.children();
-    size_t from = 0;
-    for (size_t i = children.size(); i-- > 0;) {
-        if (coversWindow(*children[i], world)) {
-            from = i;
-            break;
-        }
-    }
-    if (from == 0) {
-        const Placement p = place(root, world);
+    // Whatever is drawn before an opaque cover over the whole window (a fade at full
+    // strength, a backdrop) cannot show: nothing is drawn until the topmost such cover.
+    cover_ = topmostCover(root, Transform{}, false);
+    const Placement p = place(root, world);
+    if (!cover_ || cover_ == &root) {
+        cover_ = nullptr;
         drawPicture(root, p, false);
         drawText(root, p);
     }
-    for (size_t i = from; i < children.size(); ++i) drawNode(*children[i], world, isScreenRoot && i == 0);
+    bool first = true;
+    for (const auto& child : root.children()) {
+        drawNode(*child, world, isScreenRoot && first);
+        first = false;
+    }
+    cover_ = nullptr;
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+const Node* NodeRenderer::topmostCover(const Node& node, const Transform& parentWorld, bool clipped) const {
+    if (!node.active) return nullptr;
+    const Transform world = parentWorld.then(node.localTransform());
+    const Node* found = !clipped && coversWindow(node, parentWorld) ? &node : nullptr;
+    for (const auto& child : node.children())
+        if (const Node* c = topmostCover(*child, world, clipped || node.clipChildren)) found = c;
+    return found;
 }
 
 bool NodeRenderer::coversWindow(const Node& node, const Transform& parentWorld) const {
@@ -107,8 +115,11 @@ void NodeRenderer::drawNode(const Node& node, const Transform& parentWorld, bool
     if (!node.active) return;
     const Transform world = parentWorld.then(node.localTransform());
     const Placement p = place(node, world);
-    drawPicture(node, p, background);
-    drawText(node, p);
+    if (cover_ == &node) cover_ = nullptr;   // reached: it and all after it show
+    if (!cover_) {
+        drawPicture(node, p, background);
+        drawText(node, p);
+    }
     if (node.children().empty()) return;
 
     const std::optional<SDL_Rect> saved = clip_;
@@ -148,9 +159,8 @@ bool NodeRenderer::opensOpaque(const Node& root, const Viewport& viewport) {
     viewport_ = viewport;
     const float scale = viewport.scale();
     pixelsPerUnit_ = scale > 0.0f ? 1.0f / scale : 1.0f;
+    if (topmostCover(root, Transform{}, false)) return true;
     const Transform world = root.localTransform();
-    for (const auto& child : root.children())
-        if (coversWindow(*child, world)) return true;
     // The background, drawn first, untinted, on whole pixels, from an opaque raster.
     const Node& first = *root.children().front();
     if (!first.active || first.picture.empty() || first.picture == "ui/white" ||
@@ -258,8 +268,8 @@ void NodeRenderer::drawTurned(const Node& node, SDL_Texture* texture, int tw, in
     // The baked box is drawn at the scale the picture itself would have been drawn at.
     const float sx = p.w / static_cast<float>(tw), sy = p.h / static_cast<float>(th);
     const float w = static_cast<float>(turned.width) * sx, h = static_cast<float>(turned.height) * sy;
-    if (software_ && std::fabs(w - static_cast<float>(turned.width)) < 0.01f &&
-        std::fabs(h - static_cast<float>(turned.height)) < 0.01f) {
+    // Rasterized at the size it is drawn at: the baked box goes on whole pixels, unscaled.
+    if (software_ && tw == PictureCache::rasterSize(p.w) && th == PictureCache::rasterSize(p.h)) {
         const SDL_Rect whole{static_cast<int>(std::lround(p.cx - w / 2.0f)), static_cast<int>(std::lround(p.cy - h / 2.0f)),
                              turned.width, turned.height};
         if (blend_.draw(turned.texture, whole, clip_ ? &*clip_ : nullptr, tint)) return;

@@ -46,6 +46,8 @@ private:
     }
     Placement place(const Node& node, const Transform& world) const;
     bool coversWindow(const Node& node, const Transform& parentWorld) const;
+    // The last node in drawing order that hides the whole window, outside any clipping.
+    const Node* topmostCover(const Node& node, const Transform& parentWorld, bool clipped) const;
     bool opensOpaque(const Node& root, const Viewport& viewport);
     void growBackground(Placement& p) const;
     void drawNode(const Node& node, const Transform& parentWorld, bool background);
@@ -64,6 +66,7 @@ private:
     float pixelsPerUnit_ = 1.0f;
     std::optional<SDL_Rect> clip_;
     int drawn_ = 0;
+    const Node* cover_ = nullptr;   // nothing is drawn until this node is reached
 };
 
 }  // namespace tangrelle::sdl

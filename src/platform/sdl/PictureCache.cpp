@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -135,9 +136,36 @@ void applyTint(SDL_Surface* surface, uint32_t tint) {
 
 }  // namespace
 
+// A copy of a streaming ARGB8888 texture's pixels; nullptr when it cannot be read.
+SDL_Surface* PictureCache::copyOf(SDL_Texture* texture) {
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    if (!texture || SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING)
+        return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return nullptr;
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (copy)
+        for (int y = 0; y < h; ++y)
+            std::memcpy(static_cast<Uint8*>(copy->pixels) + static_cast<size_t>(y) * static_cast<size_t>(copy->pitch),
+                        static_cast<const Uint8*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(pitch),
+                        static_cast<size_t>(w) * 4u);
+    SDL_UnlockTexture(texture);
+    return copy;
+}
+
 SDL_Texture* PictureCache::rasterize(const Source& src, int width, int height, uint32_t tint, size_t& bytes,
                                      bool& opaque) {
-    SDL_Surface* surface = rasterizeSurface(src, width, height);
+    // A tinted raster starts from the untinted one when that is at hand: copying its pixels
+    // is far cheaper than rasterizing the SVG again.
+    SDL_Surface* surface = nullptr;
+    if (tint != NO_TINT) {
+        auto it = untinted_.empty() ? entries_.end() : entries_.find(untinted_);
+        if (it != entries_.end()) surface = copyOf(it->second.texture);
+    }
+    if (!surface) surface = rasterizeSurface(src, width, height);
     if (!surface) return nullptr;
     if (tint != NO_TINT) applyTint(surface, tint);
     opaque = isOpaque(surface);
@@ -192,7 +220,9 @@ PictureCache::Picture PictureCache::get(const std::string& id, int width, int he
             steady_.erase(tintedKey);
             Source& src = source(id);
             if (src.missing) return {};
+            untinted_ = key;
             const Picture baked = store(tintedKey, id, src, width, height, tint);
+            untinted_.clear();
             if (baked.texture) return baked;
         }
     }

@@ -71,6 +71,7 @@ private:
                   uint32_t tint);
     void markMissing(Source& src, const std::string& message);
     static bool loadableSvg(const Source& src);
+    static SDL_Surface* copyOf(SDL_Texture* texture);
     SDL_Texture* rasterize(const Source& src, int width, int height, uint32_t tint, size_t& bytes, bool& opaque);
     SDL_Surface* rasterizeSurface(const Source& src, int width, int height);
     void evictTo(size_t budget);
@@ -82,6 +83,7 @@ private:
     std::unordered_map<std::string, Entry> entries_;
     std::unordered_map<std::string, Steady> steady_;   // per picture, size and tint
     long frame_ = 0;
+    std::string untinted_;   // while baking a tint: the key of the untinted raster
     std::list<std::string> order_;     // most recent first
     size_t bytes_ = 0;
     SDL_Surface* pixels_ = nullptr;
