@@ -125,7 +125,7 @@ StageGenerator::StageGenerator(MakeAutoSettings settings) : settings_(settings) 
     }
 }
 
-// Cells next to the entry cell that panel n covers, as offsets: bit 0 right, 1 left,
+// Which of its entry cell's four neighbours generator panel n covers: bit 0 right, 1 left,
 // 2 up, 3 down.
 int StageGenerator::exitsOf(int n) const {
     int exits = 0;

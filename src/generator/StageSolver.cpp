@@ -99,7 +99,7 @@ private:
             hintType_ = typeOf[options_.turning ? Const::henkanPanelB(info_.panels[0])
                                                 : info_.panels[0]];
         }
-        std::vector<std::vector<std::vector<uint64_t>>> byAnchor_(types_.size());
+        std::vector<std::vector<std::vector<uint64_t>>> anchors(types_.size());  // [type][anchor]
         for (Type& t : types_) {
             std::set<std::vector<std::pair<int, int>>> shapes;
             if (options_.turning) {
@@ -107,7 +107,7 @@ private:
             } else {
                 shapes.insert(StageRules::normalizedShape(t.panel));
             }
-            std::vector<std::vector<uint64_t>>& byAnchor = byAnchor_[static_cast<std::size_t>(&t - types_.data())];
+            std::vector<std::vector<uint64_t>>& byAnchor = anchors[static_cast<std::size_t>(&t - types_.data())];
             byAnchor.assign(static_cast<std::size_t>(n_), {});
             for (const auto& shape : shapes) {
                 t.cells = static_cast<int>(shape.size());
@@ -140,7 +140,7 @@ private:
         for (int a = 0; a < n_; ++a) {
             for (std::size_t t = 0; t < typeCount; ++t) {
                 rangeStart_[static_cast<std::size_t>(a) * typeCount + t] = static_cast<int>(placements_.size());
-                for (uint64_t m : byAnchor_[t][static_cast<std::size_t>(a)])
+                for (uint64_t m : anchors[t][static_cast<std::size_t>(a)])
                     placements_.push_back({m, neighbours(m) & ~m, diagonals(m) & ~m, static_cast<int>(t)});
             }
         }
@@ -210,11 +210,6 @@ private:
         }
     }
 
-    // Every empty cell whose neighbours are all decided must share an edge with a piece.
-    // `halo` holds the cells sharing an edge with a covered one. Cells are decided in index
-    // order; leaving the next cell empty continues in the same frame (one search node per
-    // cell, as a call per cell would count them). A cell in the halo can only stay empty
-    // and changes neither the open cells nor the groups, so their tests are not repeated.
     // Small subtrees cost more to look up than to search: the memo serves a step only once
     // the search has grown big and while enough of the tray is left.
     bool memoServes() const { return result_.nodes >= MEMO_AFTER_NODES && remainingCells_ >= MEMO_MIN_CELLS; }
@@ -293,6 +288,11 @@ private:
         return true;
     }
 
+    // Every empty cell whose neighbours are all decided must share an edge with a piece.
+    // `halo` holds the cells sharing an edge with a covered one. Cells are decided in index
+    // order; leaving the next cell empty continues in the same frame (one search node per
+    // cell, as a call per cell would count them). A cell in the halo can only stay empty
+    // and changes neither the open cells nor the groups, so their tests are not repeated.
     SOLVER_HOT void search(uint64_t decided, uint64_t covered, uint64_t halo) {
         if (aborted_) return;
         const uint64_t emptyCells = ~covered & ~holes_ & ~halo;  // empty here would be a fault
@@ -335,7 +335,8 @@ private:
                 const std::size_t t = static_cast<std::size_t>(std::countr_zero(types));
                 const Placement* first = placements_.data() + range[t];
                 const int count = range[t + 1] - range[t];
-                // The placements that fit, found without a branch per placement.
+                // The placements that fit, found without a branch per placement (a type has
+                // at most 8 orientations, so one per bit of a word is plenty).
                 uint64_t fitting = 0;
                 for (int j = 0; j < count; ++j)
                     fitting |= static_cast<uint64_t>((first[j].cells & blocked) == 0) << j;

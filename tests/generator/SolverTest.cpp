@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <string>
+#include <utility>
 
 #include "catalogue/Const.h"
 #include "catalogue/MondaiConst.h"
@@ -98,6 +101,15 @@ TEST(StageSolver, TheTutorialStageNeedsItsTurn) {
 // figures were taken from the solver that rated the table and must never drift, whatever
 // the search does to go faster. Each stage runs as its level plays (turning, opening hint).
 TEST(StageSolver, KeepsTheNodeCountsTheTableWasRatedBy) {
+    // The stages as they stood in the table when these counts were taken (level, stage).
+    const std::map<std::pair<int, int>, std::string> stages = {
+        {{1, 9}, "4:0,0,15,0,1:2,2,2,99,2,99,99,3,99,0,99,99,1,99,4,4"},
+        {{5, 16}, "6:1,24,1,2,6,2,1:5,99,1,1,1,99,5,99,99,1,99,99,98,0,0,99,2,2,3,99,99,4,99,99,3,99,4,4,99,99,99,99,4,99,6,6"},
+        {{7, 56}, "7:1,2,13,7,4,7,8:4,99,1,99,99,6,99,4,99,1,99,99,6,6,4,99,99,0,0,99,6,99,3,3,99,99,2,99,99,99,3,3,99,2,98,5,5,99,99,2,2,2,99,5,5,99,99,99,99"},
+        {{10, 36}, "7:16,15,7,3,21,16:99,99,2,2,99,0,0,5,5,99,2,2,99,0,99,5,99,99,99,99,0,99,5,99,1,1,1,99,99,99,99,1,99,99,99,4,4,4,99,3,3,3,99,99,4,99,99,99,99"},
+        {{11, 36}, "8:0,0,3,4,14,0,4,9,1,8:99,98,99,99,99,98,9,99,0,99,2,2,2,99,9,9,99,1,98,98,99,3,99,9,5,99,99,4,98,3,99,99,98,6,99,4,99,3,98,99,99,6,99,4,4,99,7,7,98,6,98,99,99,7,7,98,98,99,98,8,8,99,99,98"},
+        {{11, 59}, "8:3,0,20,26,17,1,15,6,3,1:6,6,6,99,99,5,5,99,6,99,99,2,2,99,99,99,99,7,99,2,99,99,98,4,7,7,99,2,98,4,4,4,7,98,98,98,1,99,99,99,99,99,3,3,99,0,0,0,99,99,3,3,99,99,99,99,9,9,99,99,8,8,8,99"},
+    };
     struct Pinned {
         int level, stage;
         long long limit;
@@ -108,8 +120,8 @@ TEST(StageSolver, KeepsTheNodeCountsTheTableWasRatedBy) {
         {1, 9, 0, 16, 643, false},
         {5, 16, 0, 303, 22217, false},
         {5, 16, 1000, 15, 1001, true},
-        {7, 56, 0, 24, 10639, false},        // opens with a hint
-        {10, 36, 0, 572, 197988, false},     // turning
+        {7, 56, 0, 24, 10639, false},  // opens with a hint
+        {10, 36, 0, 572, 197988, false},  // turning
         {10, 36, 100000, 185, 100001, true},
         {11, 36, 0, 3362, 2792900, false},
         {11, 59, 1000, 4, 1001, true},
@@ -119,7 +131,7 @@ TEST(StageSolver, KeepsTheNodeCountsTheTableWasRatedBy) {
         o.turning = Const::isRotateLevel(p.level);
         o.hintFirst = StageRules::opensWithHint(p.level);
         o.nodeLimit = p.limit;
-        const SolveResult r = StageSolver::solve(stage(MondaiConst::retStageInfo(p.level, p.stage)), o);
+        const SolveResult r = StageSolver::solve(stage(stages.at({p.level, p.stage})), o);
         SCOPED_TRACE("level " + std::to_string(p.level) + " stage " + std::to_string(p.stage) +
                      " limit " + std::to_string(p.limit));
         EXPECT_EQ(r.solutions, p.solutions);
@@ -169,7 +181,9 @@ TEST(StageSolver, SubtreesFromTheMemoCountLikeSearchedOnes) {
         {0, 100000, 0, 100000, 23951109, false, 0x14650fb0739d0383ull},
         {50000000, 200000, 2, 194672, 50000001, true, 0x9caa851a2fe1aa3bull},
     };
-    const StageInfo info = stage(MondaiConst::retStageInfo(11, 59));
+    // Level 11 stage 59 of the table (hand-made), 281,578 solutions.
+    const StageInfo info = stage(
+        "8:3,0,20,26,17,1,15,6,3,1:6,6,6,99,99,5,5,99,6,99,99,2,2,99,99,99,99,7,99,2,99,99,98,4,7,7,99,2,98,4,4,4,7,98,98,98,1,99,99,99,99,99,3,3,99,0,0,0,99,99,3,3,99,99,99,99,9,9,99,99,8,8,8,99");
     for (const Pinned& p : pinned) {
         SolveOptions o;
         o.turning = true;
