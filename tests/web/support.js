@@ -14,8 +14,8 @@ const SHOTS = process.env.TG_WEB_SHOTS || path.join(ROOT, 'build-web', 'shots');
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
 // python3 tools/web/serve.py on a free port of 127.0.0.1; stop() ends that process only.
-async function startServer(port = 0) {
-  const child = spawn('python3', [path.join(ROOT, 'tools', 'web', 'serve.py'), PAGE_DIR, String(port)],
+async function startServer(port = 0, dir = PAGE_DIR) {
+  const child = spawn('python3', [path.join(ROOT, 'tools', 'web', 'serve.py'), dir, String(port)],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   // The server goes with this process, however the run ends.
   const end = () => child.kill();
@@ -90,6 +90,7 @@ function probe(page, fn, ...args) {
 }
 const scene = (page) => probe(page, 'tg_probe_scene');
 const stored = (page, key) => probe(page, 'tg_probe_stored', key, 0);
+const textOf = (page, name) => probe(page, 'tg_probe_text', name);
 const storedInt = async (page, key) => Number(await probe(page, 'tg_probe_stored', key, 1));
 
 // Canvas fractions (0..1, y down) to CSS pixels of the page.
@@ -196,6 +197,6 @@ async function shot(page, name) {
 }
 
 module.exports = {
-  ROOT, PAGE_DIR, SHOTS, PHONE, startServer, openBrowser, newProfile, waitReady, probe, scene, stored,
+  ROOT, PAGE_DIR, SHOTS, PHONE, startServer, openBrowser, newProfile, waitReady, probe, scene, stored, textOf,
   storedInt, nodeAt, waitNode, waitIdle, tap, tapNode, drag, place, placeAll, waitSaved, shot,
 };

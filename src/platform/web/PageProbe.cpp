@@ -60,6 +60,15 @@ EMSCRIPTEN_KEEPALIVE const char* tg_probe_node(WebApp* app, const char* name) {
     return app->probeAnswer.c_str();
 }
 
+// The text of the topmost active node called `name`, or "" when there is none.
+EMSCRIPTEN_KEEPALIVE const char* tg_probe_text(WebApp* app, const char* name) {
+    using namespace tangrelle;
+    tangrelle::Screen* screen = app->director().screen();
+    Node* node = screen ? web::findActiveIn(screen->root(), name) : nullptr;
+    app->probeAnswer = node && node->text ? node->text->value : "";
+    return app->probeAnswer.c_str();
+}
+
 // How to place piece `piece` of the stage by its solution: "drag FX FY TX TY" from its
 // tray slot to the spot that puts it on its cells, "tap FX FY" when the slot must be turned
 // first, "" when the piece is in no slot or there is no play screen.
