@@ -101,6 +101,23 @@ test('the first run plays the tutorial and stage 1-2 by touch, and a reload righ
   await S.shot(page, 'stage-grid-after-reload.png');
 });
 
+test('a clear followed at once by a reload is kept', async () => {
+  await reload(server.url + '?scene=game&stage=1-3');
+  const pieces = Number(await page.evaluate(() => Module.ccall('tg_probe_pieces', 'number', ['number'], [Module.tangrelle.app])));
+  for (let p = 0; p < pieces - 1; p++) await S.place(page, p);
+  // The last drop, then a reload as soon as the game has stored the clear.
+  const [verb, ...n] = (await S.probe(page, 'tg_probe_place', pieces - 1)).split(' ');
+  assert.equal(verb, 'drag');
+  const box = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
+  const at = (fx, fy) => ({ x: box.x + Number(fx) * box.width, y: box.y + Number(fy) * box.height });
+  await S.drag(page, at(n[0], n[1]), at(n[2], n[3]));
+  await page.waitForFunction(() => Module.ccall('tg_probe_stored', 'string', ['number', 'string', 'number'],
+    [Module.tangrelle.app, 'DATA_SCORE_CAT_0', 0]).startsWith('1,1,1'), null, { timeout: 5000, polling: 'raf' });
+  await page.reload();
+  await S.waitReady(page);
+  assert.match(await S.stored(page, 'DATA_SCORE_CAT_0'), /^1,1,1,/);
+});
+
 test('the music switch turned off stays off after a reload', async () => {
   // Straight into a stage through the address's parameters, as --scene game --stage 1-2.
   const url = server.url + '?scene=game&stage=1-2';
@@ -113,6 +130,13 @@ test('the music switch turned off stays off after a reload', async () => {
   await S.tapNode(page, 'SET_BGM');
   await page.waitForTimeout(300);
   assert.equal(await S.storedInt(page, 'DATA_SOUND_BGM'), 0);
+  // Already in IndexedDB with the page still open (no reload, no pagehide): a second tab,
+  // which reads only IndexedDB, sees it.
+  const other = await browser.newPage();
+  await other.goto(server.url);
+  await S.waitReady(other);
+  assert.equal(await S.storedInt(other, 'DATA_SOUND_BGM'), 0);
+  await other.close();
   await reload();
   await page.waitForTimeout(2500);
   assert.equal(await S.storedInt(page, 'DATA_SOUND_BGM'), 0);

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <chrono>
+#include <cstdio>
 
 #include "app/Scenes.h"
 #include "platform/web/PageBridge.h"
@@ -31,6 +32,16 @@ std::unique_ptr<WebApp> WebApp::create(const AppOptions& options, std::string& e
     config.japanese = options.japanese;
     config.debug = options.debug;
     config.openAudio = false;   // GestureAudio opens it on the first touch
+    // --debug: how long each start-up step takes, in the log.
+    double mark = emscripten_get_now();
+    std::string steps = "Start-up:";
+    auto step = [&](const char* name) {
+        const double now = emscripten_get_now();
+        char text[64];
+        std::snprintf(text, sizeof text, " %s %.0f ms", name, now - mark);
+        steps += text;
+        mark = now;
+    };
     auto frontEnd = std::make_unique<sdl::FrontEnd>(config);
     if (!frontEnd->initFolders(error)) return nullptr;
     std::unique_ptr<SqliteStore> sqlite = SqliteStore::open(frontEnd->writableDir(), frontEnd->log(), error);
@@ -39,7 +50,9 @@ std::unique_ptr<WebApp> WebApp::create(const AppOptions& options, std::string& e
         return nullptr;
     }
     if (stageCat >= 0) chooseStage(*sqlite, stageCat, stageIndex);
+    step("store");
     if (!frontEnd->initVideo(error)) return nullptr;
+    step("video");
 
     std::unique_ptr<WebApp> app(new WebApp(options, *frontEnd, std::move(sqlite)));
     app->frontEnd_ = std::move(frontEnd);
@@ -49,6 +62,8 @@ std::unique_ptr<WebApp> WebApp::create(const AppOptions& options, std::string& e
         error = "cannot open the scene " + options.sceneName;
         return nullptr;
     }
+    step("first screen");
+    if (options.debug) app->frontEnd_->log().write(steps);
     // Whatever opening the first screen wrote (the first-run values) is kept at once.
     if (app->synced_.takeDirty()) requestStorageSync();
     return app;

@@ -39,7 +39,7 @@
   window.addEventListener('pagehide', sync);
 
   // Frame statistics for the benchmarks: the game's own work per frame, in ms.
-  var frames = { work: [], firstFrameAt: null };
+  var frames = { work: [], firstFrameAt: null, runtimeAt: null, dataAt: null };
   function frameWork(ms) {
     frames.work.push(ms);
     if (frames.work.length > 1200) frames.work.splice(0, 600);
@@ -76,6 +76,7 @@
     print: function (text) { console.log(text); },
     printErr: function (text) { console.error(text); },
     setStatus: function (text) { if (status.isConnected && text) status.textContent = text; },
+    onRuntimeInitialized: function () { frames.runtimeAt = performance.now(); },
     preRun: [function () {
       FS.mkdir('/data');
       FS.mount(IDBFS, {}, '/data');
@@ -85,6 +86,7 @@
         // progress then lasts as long as the page.
         if (error) console.error('Tangrelle: cannot read the saved progress: ' + error);
         storage.loaded = !error;
+        frames.dataAt = performance.now();
         Module.removeRunDependency('tangrelle-data');
       });
     }],
