@@ -29,7 +29,7 @@ struct AppOptions {
     // Generator settings: --width, --one, --around, --blank.
     std::optional<int> generatorWidth, generatorOneCount, generatorAroundCount, generatorBlankCount;
     std::optional<uint64_t> seed;        // --seed N; unset: from the clock
-    int windowWidth = 480, windowHeight = 852;   // --window WxH
+    int windowWidth = 0, windowHeight = 0;       // --window WxH; 0: fitted to the screen
 };
 
 struct ParseResult {

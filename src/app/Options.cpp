@@ -66,7 +66,7 @@ std::string usageText() {
            "  --screenshot FILE       save a PNG of the window and exit\n"
            "  --after SECONDS         game time before the screenshot (default 0)\n"
            "  --frames N              stop after N frames\n"
-           "  --window WxH            window size in points (default 480x852)\n"
+           "  --window WxH            window size in points (default: fits the screen, at most 480x852)\n"
            "  --screenshot-dir DIR    folder of the screenshots taken with the A key\n"
            "  --width N --one N --around N --blank N   stage generator settings\n"
            "  --debug                 extra diagnostics in the log\n";

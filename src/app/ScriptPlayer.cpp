@@ -82,7 +82,7 @@ Node* ScriptPlayer::findActive(const std::string& name) {
 void ScriptPlayer::expand(const Command& c) {
     const std::string where = "line " + std::to_string(c.line) + ": ";
     if (c.verb == "wait") {
-        auto frames = std::make_shared<long>(std::lround(c.seconds / FRAME));
+        auto frames = std::make_shared<long>(framesFor(c.seconds));
         steps_.push_back([frames] { return --*frames <= 0; });
     } else if (c.verb == "press" || c.verb == "drag" || c.verb == "release") {
         const PointerPhase phase = c.verb == "press"  ? PointerPhase::Press
@@ -108,7 +108,7 @@ void ScriptPlayer::expand(const Command& c) {
         });
         steps_.push_back([this, at] { pointer(PointerPhase::Release, *at); return true; });
     } else if (c.verb == "wait-node") {
-        auto frames = std::make_shared<long>(std::lround(c.seconds / FRAME));
+        auto frames = std::make_shared<long>(framesFor(c.seconds));
         steps_.push_back([this, c, where, frames] {
             if (findActive(c.name)) return true;
             if (--*frames <= 0) fail(where + "no active node " + c.name + " in time");

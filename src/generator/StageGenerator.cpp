@@ -28,6 +28,17 @@ void skipDraws(Random& random, int n, int times) {
 }
 void skipDraws(SeededRandom& random, int n, int times) { random.skipRange(n, times); }
 
+// Makes `times` draws of range(n) into out.
+void drawMany(Random& random, int n, int* out, int times) {
+    for (int k = 0; k < times; ++k) out[k] = random.range(n);
+}
+void drawMany(SeededRandom& random, int n, int* out, int times) {
+    // The contact lists hold 35 panels, 36 with the single cell.
+    if (n == 35) random.fillRangeOf<35>(out, times);
+    else if (n == 36) random.fillRangeOf<36>(out, times);
+    else random.fillRange(n, out, times);
+}
+
 }  // namespace
 
 StageGenerator::StageGenerator(MakeAutoSettings settings) : settings_(settings) {
@@ -82,6 +93,50 @@ StageGenerator::StageGenerator(MakeAutoSettings settings) : settings_(settings) 
             }
         }
     }
+    listRuns_.assign(static_cast<std::size_t>(4 * 64), Runs{});
+    for (int k = 0; k < 4; ++k) {
+        const PanelList& list = targetLists_[static_cast<std::size_t>(k)];
+        for (int a = 0; a < cellCount_; ++a) {
+            Runs& runs = listRuns_[static_cast<std::size_t>(k * 64 + a)];
+            const int col = a % w, row = a / w;
+            for (int j = 0; j <= list.count;) {
+                const int exits = exitsOf(j < list.count ? list.panels[static_cast<std::size_t>(j)] : 0);
+                int end = j + 1;
+                while (end < list.count && exitsOf(list.panels[static_cast<std::size_t>(end)]) == exits) ++end;
+                uint64_t next = 0;
+                bool onBoard = true;
+                const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
+                for (int d = 0; d < 4; ++d) {
+                    if (!((exits >> d) & 1)) continue;
+                    const int c = col + dx[d], r = row - dy[d];
+                    if (c < 0 || c >= w || r < 0 || r >= w) onBoard = false;
+                    else next |= uint64_t{1} << (r * w + c);
+                }
+                if (onBoard) {
+                    Run& run = runs.runs[static_cast<std::size_t>(runs.count++)];
+                    run.begin = static_cast<int8_t>(j);
+                    run.end = static_cast<int8_t>(end);
+                    run.next = next;
+                }
+                j = end;
+            }
+        }
+    }
+}
+
+// Cells next to the entry cell that panel n covers, as offsets: bit 0 right, 1 left,
+// 2 up, 3 down.
+int StageGenerator::exitsOf(int n) const {
+    int exits = 0;
+    const GenPanel& g = genPanels_[static_cast<std::size_t>(n)];
+    for (int i = 0; i < g.count; ++i) {
+        const Offset& o = g.cells[static_cast<std::size_t>(i)];
+        if (o.dx == 1 && o.dy == 0) exits |= 1;
+        if (o.dx == -1 && o.dy == 0) exits |= 2;
+        if (o.dx == 0 && o.dy == 1) exits |= 4;
+        if (o.dx == 0 && o.dy == -1) exits |= 8;
+    }
+    return exits;
 }
 
 std::string StageGenerator::checkSettings(const MakeAutoSettings& s) {
@@ -340,8 +395,14 @@ void StageGenerator::makeRoot(R& random, uint64_t free, uint64_t panels, int one
     const int count = list.count;
     uint64_t fitting = 0;  // bit j: entry j of the list fits on cell a
     const uint64_t* masks = &listMasks_[static_cast<std::size_t>(((kind - 1) * 64 + a) * LIST_STRIDE)];
-    for (int j = 0; j < count; ++j)
-        fitting |= static_cast<uint64_t>(fitsIn(masks[j], free)) << j;
+    const Runs& runs = listRuns_[static_cast<std::size_t>((kind - 1) * 64 + a)];
+    for (int r = 0; r < runs.count; ++r) {
+        const Run& run = runs.runs[static_cast<std::size_t>(r)];
+        if ((run.next & ~free) != 0) continue;  // a cell the whole run needs is taken
+        const int end = std::min<int>(run.end, count);
+        for (int j = run.begin; j < end; ++j)
+            fitting |= static_cast<uint64_t>(fitsIn(masks[j], free)) << j;
+    }
 
     auto tryPanel = [&](int n) {
         const uint64_t need = panelMasks_[static_cast<std::size_t>(a * PANELS + n)];
@@ -377,7 +438,9 @@ void StageGenerator::makeRoot(R& random, uint64_t free, uint64_t panels, int one
         for (uint64_t bits = fitting; bits != 0; bits &= bits - 1, ++m)
             entries[static_cast<std::size_t>(m)] = static_cast<int8_t>(std::countr_zero(bits));
         FrontMoves::Follower follower(entries);
-        for (int k = 0; k < 100; ++k) follower.step(random.range(count));
+        int picks[100];
+        drawMany(random, count, picks, 100);
+        for (int pick : picks) follower.step(pick);
         const std::array<int8_t, FrontMoves::FOLLOWED> positions = follower.positions();
         for (int i = 0; i < m; ++i) {
             const int at = positions[static_cast<std::size_t>(i)];
@@ -386,7 +449,7 @@ void StageGenerator::makeRoot(R& random, uint64_t free, uint64_t panels, int one
         }
     } else {
         int picks[100];
-        for (int& p : picks) p = random.range(count);
+        drawMany(random, count, picks, 100);
         entryAt = FrontMoves::trace(picks, 100);
         for (int k = 0; k < count; ++k)
             if ((fitting >> entryAt[static_cast<std::size_t>(k)]) & 1) ends |= uint64_t{1} << k;

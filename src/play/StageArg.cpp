@@ -44,12 +44,14 @@ bool parseStageArg(const std::string& text, int& catNo, int& stageNo, std::strin
     return true;
 }
 
-void chooseStage(SettingsStore& store, int catNo, int stageNo) {
-    if (store.getInt(Const::DATA_INIT, 0) == 0) initialiseProgress(store);
-    store.setInt(Const::DATA_SEL_CATEGORY, catNo);
-    store.setInt(Const::DATA_SEL_STAGE, stageNo);
-    store.deleteKey(Const::DATA_DEF_PANEL_INFO);
-    store.deleteKey(Const::DATA_HINT_USE);
+bool chooseStage(SettingsStore& store, int catNo, int stageNo) {
+    return store.transaction([&](SettingsStore& tx) {
+        if (tx.getInt(Const::DATA_INIT, 0) == 0) initialiseProgress(tx);
+        tx.setInt(Const::DATA_SEL_CATEGORY, catNo);
+        tx.setInt(Const::DATA_SEL_STAGE, stageNo);
+        tx.deleteKey(Const::DATA_DEF_PANEL_INFO);
+        tx.deleteKey(Const::DATA_HINT_USE);
+    });
 }
 
 }  // namespace tangrelle

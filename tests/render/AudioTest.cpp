@@ -47,6 +47,7 @@ TEST_F(AudioPlayers, PlayersOwnTheirChannels) {
     first->play();
     second->play();
     music->play();
+    rig.frontEnd->frame(1.0f / 60.0f);   // music loads after a presented frame
     EXPECT_TRUE(first->isPlaying());
     EXPECT_TRUE(second->isPlaying());
     EXPECT_FLOAT_EQ(first->volume(), 0.5f);

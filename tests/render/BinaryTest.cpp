@@ -67,6 +67,26 @@ TEST(Binary, UnusableFoldersExitWithOne) {
     EXPECT_NE(badData.out.find("data folder"), std::string::npos) << badData.out;
 }
 
+// A desktop start (no counted frames, no screenshot) also tries a message box; where no
+// screen exists it must neither wait nor change the exit code.
+TEST(Binary, StartupFailuresWithoutAScreenStillEndAtOnce) {
+    for (const char* env : {"SDL_VIDEODRIVER=dummy", "SDL_VIDEODRIVER=offscreen", "SDL_VIDEODRIVER=x11 DISPLAY="}) {
+        SCOPED_TRACE(env);
+        const std::string command = std::string("timeout 20 env ") + env + " WAYLAND_DISPLAY= " + BINARY +
+                                    " --assets /nonexistent/tangrelle-assets 2>&1";
+        std::string out;
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::array<char, 512> buffer{};
+        while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) out += buffer.data();
+        const int status = pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status)) << out;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << "124 is the timeout: a box waited for a click";
+        EXPECT_NE(out.find("tangrelle: "), std::string::npos) << out;
+        EXPECT_NE(out.find("assets"), std::string::npos) << out;
+    }
+}
+
 TEST(Binary, NoDisplayIsAClearError) {
     const std::string dir = tempDir();
     const std::string command = "SDL_VIDEODRIVER=x11 DISPLAY= WAYLAND_DISPLAY= " + BINARY + " --data-dir " + dir +

@@ -1,5 +1,10 @@
 #include "platform/sdl/AssetPaths.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -85,18 +90,19 @@ bool prepareWritableDir(const std::string& dir, std::string& error) {
         error = "The data folder " + dir + " is not a folder";
         return false;
     }
+    // A probe file says whether we may write here. A full disk is no reason to stop (the
+    // store keeps what it cannot write and tries again), and the probe never stays behind.
     const std::string probe = withoutTrailingSlash(dir) + "/.write-test";
-    {
-        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
-        out << "ok";
-        out.flush();
-        if (!out) {
-            error = "The data folder " + dir + " is not writable";
-            return false;
-        }
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int code = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        if (::write(fd, "ok", 2) != 2) code = errno ? errno : EIO;
+        ::close(fd);
+        ::unlink(probe.c_str());
     }
-    fs::remove(probe, ec);
-    return true;
+    if (code == 0 || code == ENOSPC || code == EDQUOT) return true;
+    error = "The data folder " + dir + " is not writable: " + std::strerror(code);
+    return false;
 }
 
 }  // namespace tangrelle::sdl
