@@ -44,7 +44,8 @@ foreach(t tangrelle_platform tangrelle_testing tangrelle_store tangrelle_game ta
 endforeach()
 
 file(GLOB TG_WEB_SRC CONFIGURE_DEPENDS ${TG_ROOT}/src/platform/web/*.cpp)
-list(REMOVE_ITEM TG_APP_SRC ${TG_ROOT}/src/app/main.cpp)
+# The page has its own main; the test-script player (--script FILE) is the desktop's only.
+list(REMOVE_ITEM TG_APP_SRC ${TG_ROOT}/src/app/main.cpp ${TG_ROOT}/src/app/ScriptPlayer.cpp)
 file(WRITE ${TG_BIN}/web-library-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 add_executable(tangrelle ${TG_APP_SRC} ${TG_WEB_SRC})
 target_link_libraries(tangrelle PRIVATE tangrelle_game tangrelle_sdl tangrelle_store PkgConfig::SDL2)

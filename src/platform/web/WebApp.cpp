@@ -49,13 +49,13 @@ std::unique_ptr<WebApp> WebApp::create(const AppOptions& options, std::string& e
         error = "cannot open the settings store: " + error;
         return nullptr;
     }
-    if (stageCat >= 0) chooseStage(*sqlite, stageCat, stageIndex);
     step("store");
     if (!frontEnd->initVideo(error)) return nullptr;
     step("video");
 
     std::unique_ptr<WebApp> app(new WebApp(options, *frontEnd, std::move(sqlite)));
     app->frontEnd_ = std::move(frontEnd);
+    if (stageCat >= 0) chooseStage(app->store_, stageCat, stageIndex);
     registerScenes(app->director_, options);
     app->director_.start(options.sceneName);
     if (!app->director_.screen()) {
@@ -74,9 +74,15 @@ WebApp::WebApp(const AppOptions& options, sdl::FrontEnd& frontEnd, std::unique_p
       synced_(*sqlite_),
       random_(options.seed ? *options.seed : clockSeed()),
       audio_(frontEnd.soundsDir(), frontEnd.log()),
+      // What cannot be written now (IndexedDB's quota, say) is kept and written again; the
+      // player is told once.
+      store_(synced_, frontEnd.log(),
+             [this, &frontEnd] {
+                 director_.showNotice(PendingWritesStore::troubleText(frontEnd.system().isJapanese()));
+             }),
       ads_(options.ads, director_.overlay(), frontEnd.log()),
       share_(frontEnd.share(), frontEnd.log()),
-      services_{synced_, random_, frontEnd.log(), audio_, frontEnd.system(), ads_, share_,
+      services_{store_, random_, frontEnd.log(), audio_, frontEnd.system(), ads_, share_,
                 frontEnd.keyboard(), frontEnd.localTime(), frontEnd.capture(), director_} {
     director_.setServices(services_);
     frontEnd.attach(director_);

@@ -5,6 +5,7 @@
 
 #include "app/AppOptions.h"
 #include "platform/Director.h"
+#include "platform/PendingWritesStore.h"
 #include "platform/SeededRandom.h"
 #include "platform/SimulatedAds.h"
 #include "platform/sdl/FrontEnd.h"
@@ -30,7 +31,7 @@ public:
     void openAudio() { audio_.open(); }
 
     Director& director() { return director_; }
-    SettingsStore& store() { return synced_; }
+    SettingsStore& store() { return store_; }
 
     // The last answer of the page probe (PageProbe.cpp), valid until its next question.
     std::string probeAnswer;
@@ -40,10 +41,11 @@ private:
 
     std::unique_ptr<sdl::FrontEnd> frontEnd_;
     std::unique_ptr<SqliteStore> sqlite_;
-    SyncedStore synced_;
+    SyncedStore synced_;          // on the SQLite store: marks the frames that wrote
     SeededRandom random_;
     GestureAudio audio_;
     Director director_;
+    PendingWritesStore store_;    // what the game uses (it needs the director for its notice)
     SimulatedAds ads_;
     WebShare share_;
     Services services_;
