@@ -6,3 +6,5 @@ bash scripts/install-deps.sh
 bash scripts/build.sh
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
+# The browser build and its tests in chromium (the web libraries are built once per machine).
+bash scripts/web.sh deps build test

@@ -43,9 +43,7 @@ MakeAutoMgr::~MakeAutoMgr() {
     joinWorker();
 }
 
-void MakeAutoMgr::joinWorker() {
-    if (worker_.joinable()) worker_.join();
-}
+void MakeAutoMgr::joinWorker() { worker_.join(); }
 
 void MakeAutoMgr::open() {
     MakeAutoLayout::build(*this);
@@ -100,7 +98,7 @@ void MakeAutoMgr::start() {
     if (statusText) statusText->setText("...");
     Handover* handover = handover_.get();
     StageGenerator* generator = generator_.get();
-    worker_ = std::thread([handover, generator, seed] {
+    worker_.start([handover, generator, seed] {
         SeededRandom random(seed);
         handover->finish(generator->run(random, handover));
     });

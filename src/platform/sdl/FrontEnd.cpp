@@ -162,7 +162,7 @@ bool FrontEnd::initVideo(std::string& error) {
     m.pictures = std::make_unique<PictureCache>(m.renderer, m.assetsDir + "/sprites", m.log);
     m.texts = std::make_unique<TextCache>(m.renderer, *m.fonts);
     m.nodeRenderer = std::make_unique<NodeRenderer>(m.renderer, *m.pictures, *m.texts);
-    m.audio = std::make_unique<SdlAudio>(m.soundsDir, m.log);
+    if (m.config.openAudio) m.audio = std::make_unique<SdlAudio>(m.soundsDir, m.log);
     m.system = std::make_unique<SdlSystem>(detectJapanese(m.config.japanese), m.assetsDir,
                                            m.writableDir, m.log);
     m.share = std::make_unique<ClipboardShare>(*m.system, m.log);
@@ -178,6 +178,7 @@ void FrontEnd::prepareForProcessExit() {
 
 const std::string& FrontEnd::assetsDir() const { return impl_->assetsDir; }
 const std::string& FrontEnd::writableDir() const { return impl_->writableDir; }
+const std::string& FrontEnd::soundsDir() const { return impl_->soundsDir; }
 Log& FrontEnd::log() { return impl_->log; }
 Audio& FrontEnd::audio() { return *impl_->audio; }
 System& FrontEnd::system() { return *impl_->system; }

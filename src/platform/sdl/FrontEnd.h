@@ -20,6 +20,9 @@ struct FrontEndConfig {
     int windowWidth = 0;                   // in window points; 0: fitted to the screen
     int windowHeight = 0;                  // (see FirstWindow.h)
     bool debug = false;                    // extra diagnostics in the log
+    // false: no sound device is opened and audio() must not be used; the caller brings its
+    // own Audio on soundsDir() (a page may open sound only after the player's first touch).
+    bool openAudio = true;
 };
 
 // Rows of RGBA pixels, top row first.
@@ -62,6 +65,7 @@ public:
 
     const std::string& assetsDir() const;
     const std::string& writableDir() const;
+    const std::string& soundsDir() const;  // empty when no clips were found
 
     // Services owned by the front end. Valid after initVideo().
     Log& log();

@@ -119,9 +119,15 @@ Mix_Chunk* SdlAudio::chunk(const std::string& clipId) {
     // Clip ids are fixed names of the game; refuse anything that would leave the folder.
     const bool safe = !clipId.empty() && clipId.find("..") == std::string::npos && clipId[0] != '/';
     if (safe && !dir_.empty()) {
-        const std::string path = dir_ + "/" + clipId + ".wav";
-        c = Mix_LoadWAV(path.c_str());
-        if (!c) log_.write("Sound clip missing: " + path);
+        // Ogg Vorbis where the clips were compressed (the browser build), else WAV.
+        const std::string base = dir_ + "/" + clipId;
+        for (const char* ext : {".ogg", ".wav"}) {
+            if (SDL_RWops* rw = SDL_RWFromFile((base + ext).c_str(), "rb")) {
+                c = Mix_LoadWAV_RW(rw, 1);
+                break;
+            }
+        }
+        if (!c) log_.write("Sound clip missing: " + base + ".wav");
     }
     chunks_[clipId] = c;
     return c;

@@ -13,7 +13,8 @@
 namespace tangrelle::sdl {
 
 // Sound through SDL2_mixer: every player owns the channel it last started. Clips are WAV
-// files below the sounds folder ("game/haiti" -> <sounds>/game/haiti.wav). Without an audio
+// files below the sounds folder ("game/haiti" -> <sounds>/game/haiti.wav), or Ogg Vorbis
+// files of the same name (game/haiti.ogg), which win when both are there. Without an audio
 // device, or for a missing clip, players are silent (they still remember their volume).
 // Music clips load after the next presented frame; a play asked for before starts then.
 class SdlAudio : public Audio {
