@@ -6,6 +6,7 @@
 #include "play/GameLayout.h"
 #include "play/GameMgr.h"
 #include "play/StageArg.h"
+#include "play/TutorialTexts.h"
 #include "storage/Progress.h"
 
 namespace tangrelle::rendertest {
@@ -112,6 +113,37 @@ TEST_F(PlayAimShots, HeldPanelShowsItsShadow) {
     EXPECT_LT(sumHeld, sumBefore - 30) << hex(before) << " -> " << hex(held);
     EXPECT_LT(colourDistance(before, held), 110) << hex(before) << " -> " << hex(held);
     pointer(PointerPhase::Release, to);
+}
+
+// Every description of the tutorial, in both languages, keeps its words inside the plate's
+// padding: no ink in the outer 36 units of either side, where the rounded border runs.
+TEST_F(PlayAimShots, TutorialDescriptionsStayInsideTheirPlate) {
+    GameMgr& m = open(0, 0);
+    ASSERT_TRUE(m.tDescriptionImg->activeInHierarchy());
+    const Vec2 centre = m.tDescriptionImg->worldPosition();
+    const float half = layout::TUTO_PLATE_SIZE.x / 2;
+    auto dark = [](uint32_t rgba) {
+        return channelOf(rgba, 24) < 140 && channelOf(rgba, 16) < 140 && channelOf(rgba, 8) < 140;
+    };
+    for (bool japanese : {false, true}) {
+        const auto texts = tutorialTexts(japanese);
+        m.tDescriptionSps = texts;
+        for (int n = 0; n < static_cast<int>(texts.size()); ++n) {
+            SCOPED_TRACE(texts[static_cast<size_t>(n)]);
+            m.setTutoPicture(n);
+            const auto img = rig.show(1);
+            int inkInside = 0, inkInPadding = 0;
+            for (float y = -34; y <= 54; y += 1) {
+                for (float x = -half + 10; x <= half - 10; x += 1) {
+                    if (!dark(rig.at(img, centre + Vec2{x, y}))) continue;
+                    if (std::abs(x) > half - 36) ++inkInPadding;
+                    else ++inkInside;
+                }
+            }
+            EXPECT_GT(inkInside, 200) << "no words drawn";
+            EXPECT_EQ(inkInPadding, 0);
+        }
+    }
 }
 
 }  // namespace
