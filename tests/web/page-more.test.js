@@ -133,3 +133,56 @@ test('a new build replaces the cached one', async () => {
   await page.waitForFunction((old) => caches.keys().then((k) => k.length === 1 && k[0] !== old), first[0], { timeout: 15000 });
   assert.deepEqual(watch, []);
 });
+
+// A player with nine clears: the tenth (stage 1-10) offers the share button.
+function nineClearsDatabase() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tangrelle-db-'));
+  const file = path.join(dir, 'settings.db');
+  require('node:child_process').execFileSync('python3', ['-c', `
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)")
+db.executemany("INSERT INTO prefs VALUES (?, ?)", [("DATA_INIT", 2), ("DATA_CLEAR_COUNT", 9),
+    ("DATA_SCORE_CAT_0", "1,1,1,1,1,1,1,1,1,0"), ("DATA_LATEST_STAGE_CAT_0", 9), ("DATA_MOVE_PNG", 1)])
+db.commit()
+`, file]);
+  const bytes = fs.readFileSync(file);
+  fs.rmSync(dir, { recursive: true, force: true });
+  return [...bytes];
+}
+
+async function clearTheTenth(page, url) {
+  await open(page, url);
+  await page.evaluate((bytes) => new Promise((resolve, reject) => {
+    for (const f of ['/data/settings.db-wal', '/data/settings.db-shm']) { try { FS.unlink(f); } catch (e) { /* none */ } }
+    FS.writeFile('/data/settings.db', new Uint8Array(bytes));
+    FS.syncfs(false, (e) => (e ? reject(e) : resolve()));
+  }), nineClearsDatabase());
+  await open(page, url + '?scene=game&stage=1-10&ads=off');
+  assert.equal(await S.storedInt(page, 'DATA_CLEAR_COUNT'), 9);
+  await S.placeAll(page);
+  await S.tapNode(page, 'RES_TWEET', 15000);
+  await page.waitForTimeout(500);
+}
+
+test('share: the browser\'s share sheet where there is one', async () => {
+  const { server, page, context, watch } = await session();
+  await context.addInitScript(() => {
+    navigator.share = (data) => { window.sharedData = data; return Promise.resolve(); };
+  });
+  await clearTheTenth(page, server.url);
+  const shared = await page.evaluate(() => window.sharedData);
+  assert.ok(shared && /10/.test(shared.text), JSON.stringify(shared));
+  assert.equal(await S.nodeAt(page, 'shareToast'), null);   // no clipboard toast
+  assert.deepEqual(watch, []);
+});
+
+test('share: else the clipboard and a toast', async () => {
+  const { server, page, watch } = await session({ permissions: ['clipboard-read', 'clipboard-write'] });
+  await clearTheTenth(page, server.url);
+  assert.ok(await S.nodeAt(page, 'shareToast'));
+  await S.shot(page, 'share-toast.png');
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  assert.match(copied, /10/);
+  assert.deepEqual(watch, []);
+});

@@ -26,6 +26,13 @@ Node* findActiveIn(Node& node, const std::string& name) {
     return node.name == name ? &node : nullptr;
 }
 
+// The director's overlay (toasts, simulated ads) lies over the screen: it is looked at first.
+Node* findActive(Director& director, const std::string& name) {
+    if (Node* found = findActiveIn(director.overlay(), name)) return found;
+    Screen* screen = director.screen();
+    return screen ? findActiveIn(screen->root(), name) : nullptr;
+}
+
 std::string where(const Director& director, Vec2 layout) {
     const Viewport& v = director.viewport();
     const Vec2 p = v.toPixel(layout);
@@ -51,11 +58,10 @@ EMSCRIPTEN_KEEPALIVE const char* tg_probe_scene(WebApp* app) {
     return app->probeAnswer.c_str();
 }
 
-// "x y" of the topmost active node called `name`, or "" when there is none.
+// "x y" of the topmost active node called `name` (overlay first), or "" when there is none.
 EMSCRIPTEN_KEEPALIVE const char* tg_probe_node(WebApp* app, const char* name) {
     using namespace tangrelle;
-    tangrelle::Screen* screen = app->director().screen();
-    Node* node = screen ? web::findActiveIn(screen->root(), name) : nullptr;
+    Node* node = web::findActive(app->director(), name);
     app->probeAnswer = node ? web::where(app->director(), node->worldPosition()) : "";
     return app->probeAnswer.c_str();
 }
@@ -63,8 +69,7 @@ EMSCRIPTEN_KEEPALIVE const char* tg_probe_node(WebApp* app, const char* name) {
 // The text of the topmost active node called `name`, or "" when there is none.
 EMSCRIPTEN_KEEPALIVE const char* tg_probe_text(WebApp* app, const char* name) {
     using namespace tangrelle;
-    tangrelle::Screen* screen = app->director().screen();
-    Node* node = screen ? web::findActiveIn(screen->root(), name) : nullptr;
+    Node* node = web::findActive(app->director(), name);
     app->probeAnswer = node && node->text ? node->text->value : "";
     return app->probeAnswer.c_str();
 }
