@@ -208,10 +208,52 @@ void BM_GeneratorRunsBaseline(benchmark::State& state, MakeAutoSettings s) {
     state.counters["results"] = static_cast<double>(goals) / static_cast<double>(state.iterations());
 }
 
+// The floor under the generator: only the random draws that the same runs make (counted in
+// a first pass, then made with SeededRandom::skipRange, the cheapest way to leave the
+// stream where the run leaves it). The search must make exactly these draws, so no run can
+// be faster than this; "draws" per run is the work each run is bound to.
+class CountingRandom final : public Random {
+public:
+    explicit CountingRandom(uint64_t seed) : inner(seed) {}
+    int range(int n) override {
+        ++draws;
+        return inner.range(n);
+    }
+    float range(float a, float b) override {
+        ++draws;
+        return inner.range(a, b);
+    }
+    SeededRandom inner;
+    long draws = 0;
+};
+
+void BM_GeneratorDrawsOnly(benchmark::State& state, MakeAutoSettings s) {
+    StageGenerator generator(s);
+    std::vector<long> draws;
+    for (uint64_t seed = 1; seed <= 2000; ++seed) {
+        CountingRandom counting(seed);
+        generator.start(counting, nullptr);
+        draws.push_back(counting.draws);
+    }
+    std::size_t i = 0;
+    long made = 0;
+    for (auto _ : state) {
+        SeededRandom random(i + 1);
+        const long n = draws[i];
+        random.skipRange(36, static_cast<int>(n));
+        made += n;
+        i = (i + 1) % draws.size();
+        benchmark::DoNotOptimize(random.next());
+    }
+    state.counters["runs/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draws"] = static_cast<double>(made) / static_cast<double>(state.iterations());
+}
+
 BENCHMARK_CAPTURE(BM_GeneratorRuns, board6x6, SIX)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GeneratorRunsBaseline, board6x6, SIX)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GeneratorRuns, board8x8, EIGHT)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GeneratorRunsBaseline, board8x8, EIGHT)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GeneratorDrawsOnly, board8x8, EIGHT)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tangrelle

@@ -182,9 +182,19 @@ private:
 
 void BM_SolveTable(benchmark::State& state) {
     const std::vector<Job> jobs = tableJobs(static_cast<int>(state.range(0)));
-    long long nodes = 0;
-    for (auto _ : state)
-        for (const Job& j : jobs) nodes += StageSolver::solve(j.info, j.options).nodes;
+    long long nodes = 0, solutions = 0;
+    for (auto _ : state) {
+        for (const Job& j : jobs) {
+            const SolveResult r = StageSolver::solve(j.info, j.options);
+            nodes += r.nodes;
+            solutions += r.solutions;
+        }
+    }
+    // The work done: search nodes and finished boards per pass over the stages (the same
+    // figures the stage tool's rate prints, summed).
+    const double passes = static_cast<double>(state.iterations());
+    state.counters["nodes"] = static_cast<double>(nodes) / passes;
+    state.counters["solutions"] = static_cast<double>(solutions) / passes;
     state.counters["stages"] = static_cast<double>(jobs.size());
     state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
 }

@@ -11,12 +11,14 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/store/SqliteStore.h"
 #include "platform/testing/TestServices.h"
+#include "catalogue/Const.h"
 #include "storage/Progress.h"
 
 namespace tangrelle {
@@ -56,6 +58,7 @@ struct Latencies {
 void report(benchmark::State& state, Latencies& measured, const char* prefix = "") {
     if (measured.micros.empty()) return;
     const std::string p = prefix;
+    state.counters[p + "min_us"] = measured.quantile(0.0);
     state.counters[p + "mean_us"] = measured.mean();
     state.counters[p + "p50_us"] = measured.quantile(0.50);
     state.counters[p + "p99_us"] = measured.quantile(0.99);
@@ -65,8 +68,15 @@ void report(benchmark::State& state, Latencies& measured, const char* prefix = "
 // A store in its own temporary folder plus the baseline file beside it.
 class Bench {
 public:
-    explicit Bench(benchmark::State& state) : state_(state), dir_(makeBenchDir()) {
+    // `before`: run once on the folder first (open, write, close), as an earlier session of
+    // the game would.
+    explicit Bench(benchmark::State& state, const std::function<void(SqliteStore&)>& before = {})
+        : state_(state), dir_(makeBenchDir()) {
         std::string error;
+        if (before) {
+            auto earlier = SqliteStore::open(dir_, log_, error);
+            if (earlier) before(*earlier);
+        }
         store_ = SqliteStore::open(dir_, log_, error);
         if (!store_) {
             state.SkipWithError(error.c_str());
@@ -140,20 +150,86 @@ void BM_SqliteStoreSetString(benchmark::State& state) {
     });
 }
 
-// The largest burst of writes the game makes at once: recording a clear (two deletes, the
-// clear list, the bonus list on every fifth stage, the latest stage).
+// Clears every stage in order, as a player going through the game (every clear a first
+// clear of a real list, every fifth one a bonus clear).
+class ClearWalk {
+public:
+    ClearWalk() { state_.hintCount = 5; }
+    ClearOutcome next(SettingsStore& store) {
+        if (stage_ == Const::retMondaiCount(catNo_)) {
+            catNo_ = (catNo_ + 1) % Const::CATEGORY_COUNT;
+            stage_ = 0;
+            state_.categoryClearArray.clear();  // the screen of the next level
+        }
+        return recordClear(store, catNo_, stage_++, state_);
+    }
+
+private:
+    ClearState state_;
+    int catNo_ = 0, stage_ = 0;
+};
+
+void timeClears(benchmark::State& state, Bench& bench) {
+    initialiseProgress(bench.store());
+    ClearWalk walk;
+    int bonusClears = 0;
+    bench.run([&](int32_t) {
+        const ClearOutcome outcome = walk.next(bench.store());
+        if (!outcome.firstClear || !outcome.saved) state.SkipWithError("the clear was not recorded");
+        if (outcome.bonusGranted) ++bonusClears;
+    });
+    state.counters["bonus_clears"] = bonusClears;
+}
+
+// The largest burst of writes the game makes at once: recording a clear, as the play screen
+// does it (one transaction: the two deletes, the clear list, the clear count, the bonus list
+// and its hints on every fifth stage, the latest stage), for all 750 stages in order. On a
+// new folder: the journal file grows with every commit.
 void BM_SqliteStoreRecordClear(benchmark::State& state) {
+    Bench bench(state);
+    if (bench.ready()) timeClears(state, bench);
+}
+
+// The same in a later session: an earlier one (750 clears, then a reset) left the journal
+// file at its size, so commits write into space the file already has.
+void BM_SqliteStoreRecordClearLaterSession(benchmark::State& state) {
+    Bench bench(state, [](SqliteStore& earlier) {
+        initialiseProgress(earlier);
+        ClearWalk walk;
+        for (int i = 0; i < 750; ++i) walk.next(earlier);
+        earlier.deleteAll();
+    });
+    if (bench.ready()) timeClears(state, bench);
+}
+
+// The same clears written the way the game wrote them before it grouped them: each write
+// its own committed transaction (two deletes, the list, the bonus list and, on every fifth
+// stage, the hint count later, the latest stage). For comparison in the same run.
+void BM_SqliteStoreClearAsSeparateWrites(benchmark::State& state) {
     Bench bench(state);
     if (!bench.ready()) return;
     initialiseProgress(bench.store());
-    std::vector<int> clears(100, 0), bonus;
-    bench.run([&](int32_t i) {
-        const int stage = i % 100;
-        if (stage == 0) {  // start the level over so every clear is a first clear
-            std::fill(clears.begin(), clears.end(), 0);
-            bonus.clear();
+    SqliteStore& store = bench.store();
+    std::vector<int> codes, bonus;
+    int catNo = 0, stage = 0, hints = 5;
+    bench.run([&](int32_t) {
+        const int count = Const::retMondaiCount(catNo);
+        if (stage == count) {
+            catNo = (catNo + 1) % Const::CATEGORY_COUNT;
+            stage = 0;
         }
-        recordClear(bench.store(), 4, stage, clears, bonus);
+        if (stage == 0) codes.assign(static_cast<size_t>(Const::retMondaiCount(catNo)), 0);
+        store.deleteKey(Const::DATA_DEF_PANEL_INFO);
+        store.deleteKey(Const::DATA_HINT_USE);
+        codes[static_cast<size_t>(stage)] = 1;
+        store.setString(scoreKey(catNo), joinIntList(codes));
+        if (stage % 5 == 4) {
+            bonus.push_back(Const::retCurrentMondai(catNo, stage));
+            store.setString(Const::DATA_BONUS_HINT, joinIntList(bonus));
+            store.setInt(Const::DATA_HINT_COUNT, hints += 3);
+        }
+        store.setInt(latestKey(catNo), stage + 1 < Const::retMondaiCount(catNo) ? stage + 1 : -1);
+        ++stage;
     });
 }
 
@@ -172,7 +248,9 @@ void BM_BaselineMemoryStoreSetInt(benchmark::State& state) {
 
 BENCHMARK(BM_SqliteStoreSetInt)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SqliteStoreSetString)->Iterations(5000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SqliteStoreRecordClear)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SqliteStoreRecordClear)->Iterations(750)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SqliteStoreRecordClearLaterSession)->Iterations(750)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SqliteStoreClearAsSeparateWrites)->Iterations(750)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BaselineMemoryStoreSetInt)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

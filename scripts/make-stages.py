@@ -41,7 +41,12 @@ LEVELS = {
     8: dict(count=80, width=8, pieces=(8, 11), holes=(0, 14), one=2, per_hole=60, seed=1008, budget=2_000_000),
     9: dict(count=80, width=8, pieces=(8, 11), holes=(0, 11), one=2, per_hole=80, seed=1009, budget=4_000_000),
     10: dict(count=60, width=7, pieces=(6, 8), holes=(0, 11), one=1, per_hole=60, seed=1010, budget=2_000_000),
-    11: dict(count=60, width=8, pieces=(7, 11), holes=(0, 13), one=2, per_hole=120, seed=1011, budget=4_000_000),
+    11: dict(count=60, width=8, pieces=(7, 11), holes=(0, 13), one=2, per_hole=120, seed=1011, budget=4_000_000,
+             # Hole-free 8 x 8 boards grown with single cells have far too many finished
+             # boards to count within the budget, so the batches above give none. Grown
+             # without single cells and with the fewest pieces they can be counted: the
+             # first of those (in the fixed pseudo-random order) joins the level.
+             extra=[dict(holes=0, one=0, pieces=(7, 8), count=200, seed=101150, take=1)]),
 }
 
 
@@ -80,22 +85,39 @@ def read_table(path):
     return rows
 
 
+def generate_batch(tool, level, width, holes, one, pieces, count, seed, jobs):
+    around, blank = obstacle_split(holes, width)
+    cmd = [tool, "generate", "--width", str(width), "--one", str(one),
+           "--around", str(around), "--blank", str(blank),
+           "--count", str(count), "--seed", str(seed),
+           "--jobs", str(jobs), "--pieces", "%d-%d" % pieces,
+           "--holes", "%d-%d" % (holes, holes)]
+    res = subprocess.run(cmd, capture_output=True, text=True)
+    if res.returncode != 0:
+        sys.exit("generate failed for level %d holes %d: %s" % (level, holes, res.stderr))
+    return res.stdout.split()
+
+
 def generate(tool, level, cfg, jobs):
-    width = cfg["width"]
     lo, hi = cfg["holes"]
     out = []
     for holes in range(lo, hi + 1):
-        around, blank = obstacle_split(holes, width)
-        cmd = [tool, "generate", "--width", str(width), "--one", str(cfg["one"]),
-               "--around", str(around), "--blank", str(blank),
-               "--count", str(cfg["per_hole"]), "--seed", str(cfg["seed"] * 100 + holes),
-               "--jobs", str(jobs), "--pieces", "%d-%d" % cfg["pieces"],
-               "--holes", "%d-%d" % (holes, holes)]
-        res = subprocess.run(cmd, capture_output=True, text=True)
-        if res.returncode != 0:
-            sys.exit("generate failed for level %d holes %d: %s" % (level, holes, res.stderr))
-        out.extend(res.stdout.split())
+        out.extend(generate_batch(tool, level, cfg["width"], holes, cfg["one"], cfg["pieces"],
+                                  cfg["per_hole"], cfg["seed"] * 100 + holes, jobs))
     return out
+
+
+def extra_candidates(tool, level, cfg, known, budget, jobs):
+    """The level's extra batches: for each, its first `take` rated candidates in digest order."""
+    taken = {}
+    for batch in cfg.get("extra", []):
+        infos = [c for c in dict.fromkeys(generate_batch(
+            tool, level, cfg["width"], batch["holes"], batch["one"], batch["pieces"],
+            batch["count"], batch["seed"], jobs)) if c not in known and c not in taken]
+        rated = rate(tool, level, infos, budget, jobs)
+        for info in sorted(rated, key=digest)[:batch["take"]]:
+            taken[info] = rated[info]
+    return taken
 
 
 def rate(tool, level, infos, budget, jobs):
@@ -189,6 +211,9 @@ def main():
         known = set(rows.values())
         candidates = [c for c in dict.fromkeys(generate(args.tool, level, cfg, args.jobs)) if c not in known]
         rated = rate(args.tool, level, candidates, cfg["budget"], args.jobs)
+        extra = extra_candidates(args.tool, level, cfg, known | set(candidates), cfg["budget"], args.jobs)
+        candidates += list(extra)
+        rated.update(extra)
         free = [s for s in range(cfg["count"]) if (level, s) not in fixed]
         taken = [families(v) for (l, s), v in fixed.items() if l == level]
         chosen = pick(cfg, rated, taken, len(free))

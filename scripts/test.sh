@@ -7,6 +7,8 @@ bash scripts/install-deps.sh
 bash scripts/build.sh
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
+# The browser build and its tests in chromium (the web libraries are built once per machine).
+bash scripts/web.sh deps build test
 # Checked builds in build-asan/ and build-fuzz/.
 bash scripts/test-sanitizers.sh
 bash scripts/fuzz.sh all "${TANGRELLE_FUZZ_SECONDS:-20}"

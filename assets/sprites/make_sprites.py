@@ -217,6 +217,11 @@ def cells():
           '<rect x="8" y="8" width="84" height="84" rx="20" fill="none" stroke="#FFFFFF" '
           'stroke-width="8"/>\n'
           '<circle cx="80" cy="80" r="5" fill="#FFFFFF"/>\n')
+    # Where a held panel would land: soft, darker towards the middle, no outline.
+    write("cell/shadow", 100, 100,
+          f'<rect x="4" y="4" width="92" height="92" rx="24" fill="{INK}" fill-opacity="0.12"/>\n'
+          f'<rect x="9" y="9" width="82" height="82" rx="20" fill="{INK}" fill-opacity="0.12"/>\n'
+          f'<rect x="14" y="14" width="72" height="72" rx="16" fill="{INK}" fill-opacity="0.12"/>\n')
     write("cell/line_h", 100, 8, '<rect x="0" y="0" width="100" height="8" rx="4" fill="#6E5E91"/>\n')
     write("cell/line_v", 8, 100, '<rect x="0" y="0" width="8" height="100" rx="4" fill="#6E5E91"/>\n')
 
@@ -473,10 +478,12 @@ def play_ui():
 
     # settings layer
     write("settings/window", 520, 420, panel_box(520, 420, UI_LAVENDER, 40))
-    write("settings/switch", 100, 56,
-          '<rect x="2" y="5" width="96" height="50" rx="25" fill="#C9BEDD"/>\n'
-          '<rect x="2" y="2" width="96" height="50" rx="25" fill="#E7E0F2"/>\n'
-          '<rect x="12" y="12" width="76" height="30" rx="15" fill="#D6CCE8"/>\n')
+    # The track of a sound switch, one picture per state: green when on, grey when off. The
+    # play screen writes the state's word on the side the knob leaves uncovered.
+    for state, fill, rim in (("on", UI_GREEN, "#3FA35C"), ("off", "#DCD7E4", "#BDB6CB")):
+        write(f"settings/switch_{state}", 108, 56,
+              f'<rect x="2" y="5" width="104" height="50" rx="25" fill="{rim}"/>\n'
+              f'<rect x="2" y="2" width="104" height="50" rx="25" fill="{fill}"/>\n')
     write("settings/knob", 56, 56,
           '<circle cx="28" cy="30" r="24" fill="#5C4F84"/>\n'
           f'<circle cx="28" cy="27" r="24" fill="{UI_LAVENDER}"/>\n'
@@ -668,7 +675,12 @@ def title_ui():
           + f'<polygon points="250,206 310,206 280,236" fill="{UI_ORANGE}" stroke="{UI_ORANGE}" '
             'stroke-width="6" stroke-linejoin="round"/>\n'
           + '<polygon points="256,202 304,202 280,226" fill="#FFFFFF"/>\n')
-    write("button/tuto_next", 100, 100, round_plate(UI_ORANGE) + right_arrow())
+    # A pill: the label goes on its left part, the arrow sits at its right end.
+    write("button/tuto_next", 240, 90,
+          pill(UI_ORANGE, 240, 90)
+          + '<polygon points="190,28 214,43 190,58" fill="#FFFFFF" stroke="#FFFFFF" stroke-width="7" '
+            'stroke-linejoin="round"/>\n'
+          + icon_stroke("M 164 43 L 184 43", 9))
 
     for i, c in enumerate((0, 1, 6, 3, 8)):
         b = body(CLASS_COLOURS[c]) + face(eye(c), mouth(c))

@@ -29,7 +29,11 @@ struct AppOptions {
     // Generator settings: --width, --one, --around, --blank.
     std::optional<int> generatorWidth, generatorOneCount, generatorAroundCount, generatorBlankCount;
     std::optional<uint64_t> seed;        // --seed N; unset: from the clock
-    int windowWidth = 480, windowHeight = 852;   // --window WxH
+    int windowWidth = 0, windowHeight = 0;       // --window WxH; 0: fitted to the screen
+    // Window sides accepted by --window, in points: from a quarter of the layout's width
+    // to what large displays show (a larger window costs seconds a frame).
+    static constexpr int MIN_WINDOW_SIDE = 160;
+    static constexpr int MAX_WINDOW_SIDE = 4096;
 };
 
 struct ParseResult {

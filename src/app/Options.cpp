@@ -4,6 +4,10 @@
 #include <string_view>
 
 #include "app/AppOptions.h"
+#include "generator/StageGenerator.h"
+#include "generator/StageInfo.h"
+#include "platform/PrintableText.h"
+#include "play/StageArg.h"
 
 namespace tangrelle {
 
@@ -26,20 +30,25 @@ bool parseSeconds(const std::string& text, float& out) {
     return true;
 }
 
-bool parseStage(const std::string& text, int& level, int& stage) {
-    const auto dash = text.find('-');
-    if (dash == std::string::npos) return false;
-    return parseInteger(std::string_view(text).substr(0, dash), level) &&
-           parseInteger(std::string_view(text).substr(dash + 1), stage) && level >= 1 && level <= 12 &&
-           stage >= 1 && stage <= 100;
-}
-
 bool parseSize(const std::string& text, int& w, int& h) {
     const auto x = text.find('x');
     if (x == std::string::npos) return false;
     return parseInteger(std::string_view(text).substr(0, x), w) &&
-           parseInteger(std::string_view(text).substr(x + 1), h) && w >= 64 && h >= 64 && w <= 8192 &&
-           h <= 8192;
+           parseInteger(std::string_view(text).substr(x + 1), h);
+}
+
+bool windowSideFits(int side) { return side >= AppOptions::MIN_WINDOW_SIDE && side <= AppOptions::MAX_WINDOW_SIDE; }
+
+// The generator settings as the generator screen will run them: unset ones take its
+// defaults. Empty when they can run, else why not.
+std::string generatorSettingsError(const AppOptions& o) {
+    MakeAutoSettings s;
+    s.width = o.generatorWidth.value_or(s.width);
+    s.oneCount = o.generatorOneCount.value_or(s.oneCount);
+    s.aroundCount = o.generatorAroundCount.value_or(s.aroundCount);
+    s.blankCount = o.generatorBlankCount.value_or(s.blankCount);
+    const std::string error = StageGenerator::checkSettings(s);
+    return error.empty() ? error : "the generator settings (--width --one --around --blank) cannot run: " + error;
 }
 
 }  // namespace
@@ -66,9 +75,11 @@ std::string usageText() {
            "  --screenshot FILE       save a PNG of the window and exit\n"
            "  --after SECONDS         game time before the screenshot (default 0)\n"
            "  --frames N              stop after N frames\n"
-           "  --window WxH            window size in points (default 480x852)\n"
+           "  --window WxH            window size in points, 160 to 4096 a side (default: fits the\n"
+           "                          screen, at most 480x852)\n"
            "  --screenshot-dir DIR    folder of the screenshots taken with the A key\n"
-           "  --width N --one N --around N --blank N   stage generator settings\n"
+           "  --width N --one N --around N --blank N   stage generator settings (width 4..8,\n"
+           "                          one 0..11, around + blank at most width*width-2)\n"
            "  --debug                 extra diagnostics in the log\n";
 }
 
@@ -122,11 +133,12 @@ ParseResult parseArguments(int argc, const char* const* argv) {
                 return fail("--scene needs title, game, gallery or generator");
             sceneGiven = true;
         } else if (arg == "--stage") {
-            int level = 0, stage = 0;
-            if (!value(text) || !parseStage(text, level, stage))
-                return fail("--stage needs LEVEL-STAGE, for example 1-1 (level 1..12)");
-            o.stageLevel = level;
-            o.stageNumber = stage;
+            int catNo = 0, stageNo = 0;
+            if (!value(text)) return fail("--stage needs LEVEL-STAGE, for example 1-1");
+            std::string error;
+            if (!parseStageArg(text, catNo, stageNo, error)) return fail(error);
+            o.stageLevel = catNo + 1;
+            o.stageNumber = stageNo + 1;
         } else if (arg == "--ads") {
             if (!value(text)) return fail("--ads needs sim, off or fail");
             if (text == "sim") o.ads = AdsMode::Simulated;
@@ -138,24 +150,31 @@ ParseResult parseArguments(int argc, const char* const* argv) {
         } else if (arg == "--screenshot-dir") {
             if (!value(o.screenshotDir) || o.screenshotDir.empty()) return fail("--screenshot-dir needs a folder");
         } else if (arg == "--width") {
-            if (!intValue(o.generatorWidth, 4, 8)) return fail("--width needs a board width from 4 to 8");
+            if (!intValue(o.generatorWidth, StageInfo::MIN_WIDTH, StageInfo::MAX_WIDTH))
+                return fail("--width needs a board width from " + std::to_string(StageInfo::MIN_WIDTH) + " to " +
+                            std::to_string(StageInfo::MAX_WIDTH));
         } else if (arg == "--one") {
-            if (!intValue(o.generatorOneCount, 0, 64)) return fail("--one needs a count from 0 to 64");
+            if (!intValue(o.generatorOneCount, 0, StageGenerator::MAX_PANELS - 1))
+                return fail("--one needs a count from 0 to " + std::to_string(StageGenerator::MAX_PANELS - 1));
         } else if (arg == "--around") {
             if (!intValue(o.generatorAroundCount, 0, 64)) return fail("--around needs a count from 0 to 64");
         } else if (arg == "--blank") {
             if (!intValue(o.generatorBlankCount, 0, 64)) return fail("--blank needs a count from 0 to 64");
         } else if (arg == "--seed") {
             uint64_t seed = 0;
-            if (!value(text) || !parseInteger(text, seed)) return fail("--seed needs a whole number");
+            if (!value(text) || !parseInteger(text, seed)) return fail("--seed needs a whole number from 0 to 18446744073709551615");
             o.seed = seed;
         } else if (arg == "--window") {
             if (!value(text) || !parseSize(text, o.windowWidth, o.windowHeight))
                 return fail("--window needs WIDTHxHEIGHT, for example 480x852");
+            if (!windowSideFits(o.windowWidth) || !windowSideFits(o.windowHeight))
+                return fail("--window " + printableText(text) + ": each side must be " + std::to_string(AppOptions::MIN_WINDOW_SIDE) +
+                            " to " + std::to_string(AppOptions::MAX_WINDOW_SIDE) + " points");
         } else {
-            return fail("unknown option " + arg);
+            return fail("unknown option " + printableText(arg));
         }
     }
+    if (const std::string error = generatorSettingsError(o); !error.empty()) return fail(error);
     if (o.stageLevel && !sceneGiven) o.sceneName = "GameScene";
     if (afterGiven && o.screenshotPath.empty()) return fail("--after goes with --screenshot FILE");
     return result;

@@ -1,10 +1,12 @@
 #include "app/ScriptPlayer.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "platform/PrintableText.h"
 #include "play/BoardRules.h"
 #include "play/GameLayout.h"
 #include "play/GameMgr.h"
@@ -32,6 +34,12 @@ bool isLayoutPoint(float x, float y) {
 }  // namespace
 
 bool ScriptPlayer::load(const std::string& path, std::string& error) {
+    // A folder opens like an empty script, which would run nothing and pass.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "the script " + path + " is a folder, not a file";
+        return false;
+    }
     std::ifstream in(path);
     if (!in) {
         error = "cannot read the script " + path;
@@ -70,11 +78,15 @@ bool ScriptPlayer::parse(std::istream& in, const std::string& source, std::strin
         }
         commands_.push_back(c);
     }
+    if (in.bad()) {
+        error = "cannot read the script " + source;
+        return false;
+    }
     return true;
 }
 
 void ScriptPlayer::fail(const std::string& message) {
-    std::cerr << "tangrelle: script: " << message << "\n";
+    std::cerr << "tangrelle: script: " << printableText(message) << "\n";
     exitCode_ = 1;
     quit_ = true;
 }
@@ -93,7 +105,7 @@ Node* ScriptPlayer::findActive(const std::string& name) {
 void ScriptPlayer::expand(const Command& c) {
     const std::string where = "line " + std::to_string(c.line) + ": ";
     if (c.verb == "wait") {
-        auto frames = std::make_shared<long>(std::lround(c.seconds / FRAME));
+        auto frames = std::make_shared<long>(framesFor(c.seconds));
         steps_.push_back([frames] { return --*frames <= 0; });
     } else if (c.verb == "press" || c.verb == "drag" || c.verb == "release") {
         const PointerPhase phase = c.verb == "press"  ? PointerPhase::Press
@@ -119,7 +131,7 @@ void ScriptPlayer::expand(const Command& c) {
         });
         steps_.push_back([this, at] { pointer(PointerPhase::Release, *at); return true; });
     } else if (c.verb == "wait-node") {
-        auto frames = std::make_shared<long>(std::lround(c.seconds / FRAME));
+        auto frames = std::make_shared<long>(framesFor(c.seconds));
         steps_.push_back([this, c, where, frames] {
             if (findActive(c.name)) return true;
             if (--*frames <= 0) fail(where + "no active node " + c.name + " in time");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <istream>
@@ -39,6 +40,14 @@ public:
     static constexpr float FRAME = 1.0f / 60.0f;
     static constexpr long MAX_FRAMES = 60L * 60 * 10;   // ten minutes of game time
     static constexpr float MAX_POINT = 10000.0f;        // layout units from the centre
+    static constexpr long MAX_WAIT_FRAMES = 1L << 40;   // what a wait is held at
+    // Frames of a wait of `seconds` (>= 0), saturated at MAX_WAIT_FRAMES (a wait of 1e20 s
+    // would overflow the count).
+    static long framesFor(float seconds) {
+        const double frames = static_cast<double>(seconds) / static_cast<double>(FRAME);
+        if (!(frames < static_cast<double>(MAX_WAIT_FRAMES))) return MAX_WAIT_FRAMES;
+        return std::lround(frames);
+    }
 
 private:
     struct Command {

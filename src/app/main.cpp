@@ -6,9 +6,13 @@
 #include "app/Scenes.h"
 #include "app/ScriptPlayer.h"
 #include "platform/Director.h"
+#include "platform/PrintableText.h"
 #include "platform/SeededRandom.h"
+#include "platform/PendingWritesStore.h"
 #include "platform/SimulatedAds.h"
+#include "platform/sdl/ErrorBox.h"
 #include "platform/sdl/FrontEnd.h"
+#include "platform/store/DataFolderLock.h"
 #include "platform/store/SqliteStore.h"
 #include "play/StageArg.h"
 
@@ -17,7 +21,7 @@ using namespace tangrelle;
 namespace {
 
 int fail(const std::string& message, int code) {
-    std::cerr << "tangrelle: " << message << "\n";
+    std::cerr << "tangrelle: " << printableText(message) << "\n";
     return code;
 }
 
@@ -30,7 +34,7 @@ uint64_t clockSeed() {
 int main(int argc, char** argv) {
     const ParseResult parsed = parseArguments(argc, argv);
     if (!parsed.error.empty()) {
-        std::cerr << "tangrelle: " << parsed.error << "\n" << "Try 'tangrelle --help'.\n";
+        std::cerr << "tangrelle: " << printableText(parsed.error) << "\n" << "Try 'tangrelle --help'.\n";
         return 2;
     }
     const AppOptions& options = parsed.options;
@@ -52,6 +56,16 @@ int main(int argc, char** argv) {
             return fail(stageError, 2);
     }
 
+    // Start-up failures also go to a message box for a player who started the game from the
+    // desktop and sees no terminal; automated runs (screenshots, counted frames, scripts)
+    // keep to stderr and never wait for a click. The exit code stays 1.
+    const bool automated = !options.screenshotPath.empty() || options.frames > 0 || !options.scriptPath.empty();
+    auto failAtStart = [automated](const std::string& message) {
+        const int code = fail(message, 1);
+        if (!automated) sdl::showErrorBox("Tangrelle", message);
+        return code;
+    };
+
     sdl::FrontEndConfig config;
     config.assetsDir = options.assetsDir;
     config.dataDir = options.dataDir;
@@ -63,30 +77,51 @@ int main(int argc, char** argv) {
     sdl::FrontEnd frontEnd(config);
 
     std::string error;
-    if (!frontEnd.initFolders(error)) return fail(error, 1);
+    if (!frontEnd.initFolders(error)) return failAtStart(error);
+    // One copy of the game per data folder: a second one would write over the first's
+    // progress.
+    DataFolderLock folderLock;
+    switch (folderLock.acquire(frontEnd.writableDir(), error)) {
+        case DataFolderLock::Result::Locked: break;
+        case DataFolderLock::Result::HeldByAnother: return failAtStart(error);
+        case DataFolderLock::Result::Failed: frontEnd.log().write("data folder: " + error); break;
+    }
     // The store comes first: nothing else starts when the player's data cannot be kept.
-    std::unique_ptr<SqliteStore> store = SqliteStore::open(frontEnd.writableDir(), frontEnd.log(), error);
-    if (!store) return fail("cannot open the settings store: " + error, 1);
-    if (stageCat >= 0) chooseStage(*store, stageCat, stageIndex);
-    if (!frontEnd.initVideo(error)) return fail(error, 1);
+    std::unique_ptr<SqliteStore> sqlite = SqliteStore::open(frontEnd.writableDir(), frontEnd.log(), error);
+    if (!sqlite) return failAtStart("cannot open the settings store: " + error);
+    if (!frontEnd.initVideo(error)) return failAtStart(error);
+
+    Director director;
+    // What cannot be written now (a full disk) is kept and written again; the player is
+    // told once.
+    PendingWritesStore store(*sqlite, frontEnd.log(), [&] {
+        director.showNotice(PendingWritesStore::troubleText(frontEnd.system().isJapanese()));
+    });
+    if (stageCat >= 0) chooseStage(store, stageCat, stageIndex);
+    // At quit: one last try for anything still waiting.
+    auto saveAtQuit = [&] {
+        if (!store.flush())
+            std::cerr << "tangrelle: " << store.pendingCount()
+                      << " settings could not be saved (the disk is full or failing)\n";
+    };
 
     SeededRandom random(options.seed ? *options.seed : clockSeed());
-    Director director;
     SimulatedAds ads(options.ads, director.overlay(), frontEnd.log());
-    Services services{*store,          random,           frontEnd.log(),      frontEnd.audio(),
+    Services services{store,           random,           frontEnd.log(),      frontEnd.audio(),
                       frontEnd.system(), ads,            frontEnd.share(),    frontEnd.keyboard(),
                       frontEnd.localTime(), frontEnd.capture(), director};
     director.setServices(services);
     frontEnd.attach(director);
     registerScenes(director, options);
     director.start(options.sceneName);
-    if (!director.screen()) return fail("cannot open the scene " + options.sceneName, 1);
+    if (!director.screen()) return failAtStart("cannot open the scene " + options.sceneName);
 
     if (!options.scriptPath.empty()) {
         ScriptPlayer script;
         if (!script.load(options.scriptPath, error)) return fail(error, 2);
         const int scriptCode = script.run(frontEnd, director);
         director.stop();
+        saveAtQuit();
         return scriptCode;
     }
 
@@ -95,7 +130,9 @@ int main(int argc, char** argv) {
     limits.screenshotAfter = options.screenshotAfter;
     limits.maxFrames = options.frames;
     const int code = frontEnd.run(limits);
+    frontEnd.prepareForProcessExit();
     // The screen's players and ad objects refer to the services: it goes first.
     director.stop();
+    saveAtQuit();
     return code;
 }

@@ -43,15 +43,18 @@ MakeAutoMgr::~MakeAutoMgr() {
     joinWorker();
 }
 
-void MakeAutoMgr::joinWorker() {
-    if (worker_.joinable()) worker_.join();
-}
+void MakeAutoMgr::joinWorker() { worker_.join(); }
 
 void MakeAutoMgr::open() {
     MakeAutoLayout::build(*this);
+    // The screen opens idle with the duplicate report; every run starts with START. Settings
+    // that no run could use are said at once rather than at the first press.
     check();
-    // The first board is grown right away, so the screen opens with a preview.
-    start();
+    const std::string bad = StageGenerator::checkSettings(settings_);
+    if (!bad.empty()) {
+        services().log.write("refused: " + bad);
+        if (statusText) statusText->setText(bad);
+    }
 }
 
 void MakeAutoMgr::check() {
@@ -95,7 +98,7 @@ void MakeAutoMgr::start() {
     if (statusText) statusText->setText("...");
     Handover* handover = handover_.get();
     StageGenerator* generator = generator_.get();
-    worker_ = std::thread([handover, generator, seed] {
+    worker_.start([handover, generator, seed] {
         SeededRandom random(seed);
         handover->finish(generator->run(random, handover));
     });

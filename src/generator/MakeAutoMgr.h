@@ -4,19 +4,20 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "generator/StageGenerator.h"
 #include "platform/Director.h"
 #include "platform/Screen.h"
+#include "platform/WorkerThread.h"
 
 namespace tangrelle {
 
 // The stage author's screen: START grows one random stage with the generator and shows it
 // in a preview grid, ADD collects the last result, CLEAR forgets the collection, STOP ends a
 // search under way. All output goes to the debug log. The search runs on a worker thread so
-// the screen stays responsive; its log lines and result reach the screen thread through a
+// the screen stays responsive (on a platform without threads one run, which is bounded,
+// takes part of one frame); its log lines and result reach the screen thread through a
 // locked hand-over that update() drains every frame.
 class MakeAutoMgr : public Screen {
 public:
@@ -67,7 +68,7 @@ private:
     MakeAutoSettings settings_;
     std::unique_ptr<StageGenerator> generator_;
     std::unique_ptr<Handover> handover_;
-    std::thread worker_;
+    WorkerThread worker_;
     bool running_ = false;
 
     // Screen state (the generator screen's fields).

@@ -6,6 +6,7 @@
 
 #include "generator/FrontMoves.h"
 #include "generator/MakeAutoConst.h"
+#include "generator/StageInfo.h"
 #include "platform/SeededRandom.h"
 
 namespace tangrelle {
@@ -27,6 +28,17 @@ void skipDraws(Random& random, int n, int times) {
     for (int k = 0; k < times; ++k) random.range(n);
 }
 void skipDraws(SeededRandom& random, int n, int times) { random.skipRange(n, times); }
+
+// Makes `times` draws of range(n) into out.
+void drawMany(Random& random, int n, int* out, int times) {
+    for (int k = 0; k < times; ++k) out[k] = random.range(n);
+}
+void drawMany(SeededRandom& random, int n, int* out, int times) {
+    // The contact lists hold 35 panels, 36 with the single cell.
+    if (n == 35) random.fillRangeOf<35>(out, times);
+    else if (n == 36) random.fillRangeOf<36>(out, times);
+    else random.fillRange(n, out, times);
+}
 
 }  // namespace
 
@@ -82,12 +94,61 @@ StageGenerator::StageGenerator(MakeAutoSettings settings) : settings_(settings) 
             }
         }
     }
+    listRuns_.assign(static_cast<std::size_t>(4 * 64), Runs{});
+    for (int k = 0; k < 4; ++k) {
+        const PanelList& list = targetLists_[static_cast<std::size_t>(k)];
+        for (int a = 0; a < cellCount_; ++a) {
+            Runs& runs = listRuns_[static_cast<std::size_t>(k * 64 + a)];
+            const int col = a % w, row = a / w;
+            for (int j = 0; j <= list.count;) {
+                const int exits = exitsOf(j < list.count ? list.panels[static_cast<std::size_t>(j)] : 0);
+                int end = j + 1;
+                while (end < list.count && exitsOf(list.panels[static_cast<std::size_t>(end)]) == exits) ++end;
+                uint64_t next = 0;
+                bool onBoard = true;
+                const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
+                for (int d = 0; d < 4; ++d) {
+                    if (!((exits >> d) & 1)) continue;
+                    const int c = col + dx[d], r = row - dy[d];
+                    if (c < 0 || c >= w || r < 0 || r >= w) onBoard = false;
+                    else next |= uint64_t{1} << (r * w + c);
+                }
+                if (onBoard) {
+                    Run& run = runs.runs[static_cast<std::size_t>(runs.count++)];
+                    run.begin = static_cast<int8_t>(j);
+                    run.end = static_cast<int8_t>(end);
+                    run.next = next;
+                }
+                j = end;
+            }
+        }
+    }
+}
+
+// Which of its entry cell's four neighbours generator panel n covers: bit 0 right, 1 left,
+// 2 up, 3 down.
+int StageGenerator::exitsOf(int n) const {
+    int exits = 0;
+    const GenPanel& g = genPanels_[static_cast<std::size_t>(n)];
+    for (int i = 0; i < g.count; ++i) {
+        const Offset& o = g.cells[static_cast<std::size_t>(i)];
+        if (o.dx == 1 && o.dy == 0) exits |= 1;
+        if (o.dx == -1 && o.dy == 0) exits |= 2;
+        if (o.dx == 0 && o.dy == 1) exits |= 4;
+        if (o.dx == 0 && o.dy == -1) exits |= 8;
+    }
+    return exits;
 }
 
 std::string StageGenerator::checkSettings(const MakeAutoSettings& s) {
-    if (s.width < 3 || s.width > 8)
-        return "width " + std::to_string(s.width) + " is outside 3..8";
+    if (s.width < StageInfo::MIN_WIDTH || s.width > StageInfo::MAX_WIDTH)
+        return "width " + std::to_string(s.width) + " is outside " + std::to_string(StageInfo::MIN_WIDTH) +
+               ".." + std::to_string(StageInfo::MAX_WIDTH);
     if (s.oneCount < 0) return "oneCount " + std::to_string(s.oneCount) + " is negative";
+    // The search adds at most MAX_PANELS - 1 panels after the first one.
+    if (s.oneCount > MAX_PANELS - 1)
+        return "oneCount " + std::to_string(s.oneCount) + " is more than the " +
+               std::to_string(MAX_PANELS - 1) + " panels the search can add";
     if (s.aroundCount < 0) return "aroundCount " + std::to_string(s.aroundCount) + " is negative";
     if (s.blankCount < 0) return "blankCount " + std::to_string(s.blankCount) + " is negative";
     const int inner = (s.width - 2) * (s.width - 2);
@@ -95,6 +156,15 @@ std::string StageGenerator::checkSettings(const MakeAutoSettings& s) {
         return "blankCount " + std::to_string(s.blankCount) + " exceeds the " +
                std::to_string(inner) + " inner cells of a " + std::to_string(s.width) + "x" +
                std::to_string(s.width) + " board";
+    // Each obstacle draw marks at most one cell; two cells must stay for the smallest stage.
+    // More draws than that only fill the board, and a run on a full board redraws it for
+    // MAX_BOARD_DRAWS times.
+    const int room = s.width * s.width - StageInfo::MIN_PIECES;
+    if (s.aroundCount + s.blankCount > room)
+        return "aroundCount " + std::to_string(s.aroundCount) + " and blankCount " +
+               std::to_string(s.blankCount) + " exceed the " + std::to_string(room) +
+               " obstacle cells a " + std::to_string(s.width) + "x" + std::to_string(s.width) +
+               " board can hold (two cells stay for pieces)";
     return {};
 }
 
@@ -340,8 +410,14 @@ void StageGenerator::makeRoot(R& random, uint64_t free, uint64_t panels, int one
     const int count = list.count;
     uint64_t fitting = 0;  // bit j: entry j of the list fits on cell a
     const uint64_t* masks = &listMasks_[static_cast<std::size_t>(((kind - 1) * 64 + a) * LIST_STRIDE)];
-    for (int j = 0; j < count; ++j)
-        fitting |= static_cast<uint64_t>(fitsIn(masks[j], free)) << j;
+    const Runs& runs = listRuns_[static_cast<std::size_t>((kind - 1) * 64 + a)];
+    for (int r = 0; r < runs.count; ++r) {
+        const Run& run = runs.runs[static_cast<std::size_t>(r)];
+        if ((run.next & ~free) != 0) continue;  // a cell the whole run needs is taken
+        const int end = std::min<int>(run.end, count);
+        for (int j = run.begin; j < end; ++j)
+            fitting |= static_cast<uint64_t>(fitsIn(masks[j], free)) << j;
+    }
 
     auto tryPanel = [&](int n) {
         const uint64_t need = panelMasks_[static_cast<std::size_t>(a * PANELS + n)];
@@ -377,7 +453,9 @@ void StageGenerator::makeRoot(R& random, uint64_t free, uint64_t panels, int one
         for (uint64_t bits = fitting; bits != 0; bits &= bits - 1, ++m)
             entries[static_cast<std::size_t>(m)] = static_cast<int8_t>(std::countr_zero(bits));
         FrontMoves::Follower follower(entries);
-        for (int k = 0; k < 100; ++k) follower.step(random.range(count));
+        int picks[100];
+        drawMany(random, count, picks, 100);
+        for (int pick : picks) follower.step(pick);
         const std::array<int8_t, FrontMoves::FOLLOWED> positions = follower.positions();
         for (int i = 0; i < m; ++i) {
             const int at = positions[static_cast<std::size_t>(i)];
@@ -386,7 +464,7 @@ void StageGenerator::makeRoot(R& random, uint64_t free, uint64_t panels, int one
         }
     } else {
         int picks[100];
-        for (int& p : picks) p = random.range(count);
+        drawMany(random, count, picks, 100);
         entryAt = FrontMoves::trace(picks, 100);
         for (int k = 0; k < count; ++k)
             if ((fitting >> entryAt[static_cast<std::size_t>(k)]) & 1) ends |= uint64_t{1} << k;

@@ -12,7 +12,7 @@ namespace tangrelle {
 
 // Settings of one generator run (the generator screen's fields of the same names).
 struct MakeAutoSettings {
-    int width = 6;        // board width W, 3..8
+    int width = 6;        // board width W, 4..8 (StageInfo::MIN_WIDTH..MAX_WIDTH)
     int oneCount = 2;     // at most this many single cells added by the search
     int aroundCount = 2;  // obstacle draws on the board's edge
     int blankCount = 1;   // obstacle cells inside the board, off the edge
@@ -106,6 +106,7 @@ private:
     int put(Board& board, int n, int a, int value, std::array<int, 5>& covered) const;
     void block(Board& board, const std::array<int, 5>& covered, int coveredCount) const;
     std::vector<int> toVector(const Board& board) const;
+    int exitsOf(int n) const;
 
     MakeAutoSettings settings_;
     int cellCount_ = 0;
@@ -124,6 +125,19 @@ private:
     // for entry j of list kind (0..3), and entry count for the single cell that may follow it.
     static constexpr int LIST_STRIDE = 40;
     std::vector<uint64_t> listMasks_;
+    // The entries of a contact list come in runs that leave the entry cell the same way
+    // (the single cell last, leaving it no way): a run can only fit where the cells next
+    // to the entry cell that it needs are free. Per (kind * 64 + a), the runs that stay on
+    // the board.
+    struct Run {
+        int8_t begin = 0, end = 0;
+        uint64_t next = 0;  // the cells next to the entry cell that the run's panels cover
+    };
+    struct Runs {
+        std::array<Run, 4> runs{};
+        int count = 0;
+    };
+    std::vector<Runs> listRuns_;
 
     // State of the run under way.
     Board searchBoard_{};

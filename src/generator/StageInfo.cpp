@@ -22,7 +22,7 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
 
 // A decimal number of at most four digits; anything else is refused.
 bool parseNumber(std::string_view s, int& value) {
-    if (s.empty() || s.size() > 4) return false;
+    if (s.empty() || s.size() > static_cast<std::size_t>(StageInfo::NUMBER_DIGITS)) return false;
     int v = 0;
     for (char ch : s) {
         if (ch < '0' || ch > '9') return false;
@@ -57,6 +57,11 @@ std::string StageInfo::toString() const {
 }
 
 std::optional<StageInfo> parseStageInfo(std::string_view text, std::string& error) {
+    if (text.size() > static_cast<std::size_t>(StageInfo::MAX_TEXT_LENGTH)) {
+        error = std::to_string(text.size()) + " characters, longer than any stage info string (at most " +
+                std::to_string(StageInfo::MAX_TEXT_LENGTH) + ")";
+        return std::nullopt;
+    }
     const std::vector<std::string_view> fields = split(text, ':');
     if (fields.size() != 3) {
         error = "expected 3 fields separated by ':', found " + std::to_string(fields.size());
@@ -67,8 +72,9 @@ std::optional<StageInfo> parseStageInfo(std::string_view text, std::string& erro
         error = "field 1 (width): " + quoted(fields[0]) + " is not a decimal number";
         return std::nullopt;
     }
-    if (info.width < 4 || info.width > 8) {
-        error = "field 1 (width): " + std::to_string(info.width) + " is outside 4..8";
+    if (info.width < StageInfo::MIN_WIDTH || info.width > StageInfo::MAX_WIDTH) {
+        error = "field 1 (width): " + std::to_string(info.width) + " is outside " +
+                std::to_string(StageInfo::MIN_WIDTH) + ".." + std::to_string(StageInfo::MAX_WIDTH);
         return std::nullopt;
     }
 
@@ -87,9 +93,9 @@ std::optional<StageInfo> parseStageInfo(std::string_view text, std::string& erro
         }
         info.panels.push_back(p);
     }
-    if (info.panels.size() < 2 || info.panels.size() > 11) {
-        error = "field 2 (pieces): " + std::to_string(info.panels.size()) +
-                " pieces, expected 2..11";
+    if (info.pieceCount() < StageInfo::MIN_PIECES || info.pieceCount() > StageInfo::MAX_PIECES) {
+        error = "field 2 (pieces): " + std::to_string(info.panels.size()) + " pieces, expected " +
+                std::to_string(StageInfo::MIN_PIECES) + ".." + std::to_string(StageInfo::MAX_PIECES);
         return std::nullopt;
     }
 

@@ -11,6 +11,14 @@ namespace tangrelle {
 struct StageInfo {
     static constexpr int EMPTY = 99;  // board cell left uncovered in the solution
     static constexpr int HOLE = 98;   // not part of the board
+    static constexpr int MIN_WIDTH = 4;    // board widths a stage may have
+    static constexpr int MAX_WIDTH = 8;
+    static constexpr int MIN_PIECES = 2;   // pieces a stage may have
+    static constexpr int MAX_PIECES = 11;
+    static constexpr int NUMBER_DIGITS = 4;  // longest number accepted in any field
+    // The longest text that can decode: every number with NUMBER_DIGITS digits.
+    static constexpr int MAX_TEXT_LENGTH = NUMBER_DIGITS + 1 + (NUMBER_DIGITS + 1) * MAX_PIECES - 1 + 1 +
+                                           (NUMBER_DIGITS + 1) * MAX_WIDTH * MAX_WIDTH - 1;
 
     int width = 0;
     std::vector<int> panels;  // panel number per piece index
@@ -21,7 +29,8 @@ struct StageInfo {
     std::string toString() const;
 };
 
-// Decodes and checks the form of a stage info string: three ':' fields, width 4..8,
+// Decodes and checks the form of a stage info string: at most MAX_TEXT_LENGTH characters
+// (refused before anything is split), three ':' fields, width 4..8,
 // 2..11 panel numbers 0..26, exactly width * width grid entries each a piece index, 98 or
 // 99, and every piece index present. On failure returns nothing and sets `error` to a
 // message naming the field.

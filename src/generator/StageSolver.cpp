@@ -3,34 +3,47 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <limits>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "catalogue/Const.h"
 #include "generator/StageRules.h"
+#include "generator/SubtreeMemo.h"
 
 namespace tangrelle {
 
 namespace {
 
-// Bit count without a library call (the baseline x86-64 target has no popcount instruction).
-inline int bitCount(uint64_t x) {
-    x = x - ((x >> 1) & 0x5555555555555555ULL);
-    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-    return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
-}
+// The search counts open cells at every node: where the compiler can pick the machine's
+// bit-count instruction at load time, the search is built twice, with and without it.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__clang__)
+#define SOLVER_HOT __attribute__((target_clones("popcnt", "default")))
+#else
+#define SOLVER_HOT
+#endif
 
 struct Type {
     int panel = 0;                                 // the listed panel of its first piece
     std::vector<int> pieces;                       // piece indices of this type, listed order
     int cells = 0;                                 // cells per piece
-    std::vector<std::vector<uint64_t>> byAnchor;   // placements whose first cell is the anchor
+};
+
+// One way to lay a piece with its first cell (in index order) on an anchor cell.
+struct Placement {
+    uint64_t cells;
+    uint64_t around;    // board cells sharing an edge with it, outside it
+    uint64_t diagonal;  // board cells diagonal to it, outside it
+    int type;
 };
 
 class Search {
 public:
-    Search(const StageInfo& info, const SolveOptions& options) : info_(info), options_(options) {
+    Search(const StageInfo& info, const SolveOptions& options)
+        : info_(info),
+          options_(options),
+          nodeLimit_(options.nodeLimit > 0 ? options.nodeLimit : std::numeric_limits<long long>::max()) {
         w_ = info.width;
         n_ = w_ * w_;
         boardMask_ = n_ == 64 ? ~0ULL : ((1ULL << n_) - 1);
@@ -53,9 +66,9 @@ public:
                 if (info_.grid[static_cast<std::size_t>(i)] == 0) m |= 1ULL << i;
             decided |= m;
             covered |= m;
-            push(hintType_, m);
+            push(hintType_, m, diagonals(m) & ~m);
         }
-        dfs(decided, covered);
+        step(decided, covered, neighbours(covered));
         return result_;
     }
 
@@ -86,6 +99,7 @@ private:
             hintType_ = typeOf[options_.turning ? Const::henkanPanelB(info_.panels[0])
                                                 : info_.panels[0]];
         }
+        std::vector<std::vector<std::vector<uint64_t>>> anchors(types_.size());  // [type][anchor]
         for (Type& t : types_) {
             std::set<std::vector<std::pair<int, int>>> shapes;
             if (options_.turning) {
@@ -93,7 +107,8 @@ private:
             } else {
                 shapes.insert(StageRules::normalizedShape(t.panel));
             }
-            t.byAnchor.assign(static_cast<std::size_t>(n_), {});
+            std::vector<std::vector<uint64_t>>& byAnchor = anchors[static_cast<std::size_t>(&t - types_.data())];
+            byAnchor.assign(static_cast<std::size_t>(n_), {});
             for (const auto& shape : shapes) {
                 t.cells = static_cast<int>(shape.size());
                 // Sorted by (row, column): the first entry is the shape's first cell in
@@ -111,24 +126,40 @@ private:
                         }
                         m |= 1ULL << (rr * w_ + cc);
                     }
-                    if (ok && (m & holes_) == 0) t.byAnchor[static_cast<std::size_t>(a)].push_back(m);
+                    if (ok && (m & holes_) == 0) byAnchor[static_cast<std::size_t>(a)].push_back(m);
                 }
             }
-            remaining_.push_back(static_cast<int>(t.pieces.size()));
+            const std::size_t index = static_cast<std::size_t>(&t - types_.data());
+            remaining_[index] = static_cast<int>(t.pieces.size());
+            typeCells_[index] = t.cells;
         }
+        // All placements of one type on one anchor lie together: anchor by anchor, type by
+        // type in the order of the tray.
+        const std::size_t typeCount = types_.size();
+        rangeStart_.assign(static_cast<std::size_t>(n_) * typeCount + 1, 0);
+        for (int a = 0; a < n_; ++a) {
+            for (std::size_t t = 0; t < typeCount; ++t) {
+                rangeStart_[static_cast<std::size_t>(a) * typeCount + t] = static_cast<int>(placements_.size());
+                for (uint64_t m : anchors[t][static_cast<std::size_t>(a)])
+                    placements_.push_back({m, neighbours(m) & ~m, diagonals(m) & ~m, static_cast<int>(t)});
+            }
+        }
+        rangeStart_.back() = static_cast<int>(placements_.size());
         if (options_.hintFirst) remaining_[static_cast<std::size_t>(hintType_)] -= 1;
-        for (std::size_t t = 0; t < types_.size(); ++t)
-            remainingCells_ += remaining_[t] * types_[t].cells;
+        for (std::size_t t = 0; t < types_.size(); ++t) {
+            remainingCells_ += remaining_[t] * typeCells_[t];
+            if (remaining_[t] > 0) inTray_ |= 1u << t;
+        }
     }
 
     // Corner-contact groups of the placed pieces, one list per number of pieces placed:
     // placing a piece merges it with every group it touches diagonally.
-    void push(int type, uint64_t m) {
+    void push(int type, uint64_t m, uint64_t diagonal) {
         const int depth = placedCount_;
         placed_[static_cast<std::size_t>(depth)] = {type, m};
         const Group* from = groups_[static_cast<std::size_t>(depth)].data();
         Group* to = groups_[static_cast<std::size_t>(depth + 1)].data();
-        Group merged{m, diagonals(m) & ~m};
+        Group merged{m, diagonal};
         int n = 0;
         for (int g = 0; g < groupCount_[static_cast<std::size_t>(depth)]; ++g) {
             if (from[g].cells & merged.diag) {
@@ -179,53 +210,153 @@ private:
         }
     }
 
-    // Every empty cell whose neighbours are all decided must share an edge with a piece.
-    void dfs(uint64_t decided, uint64_t covered) {
-        if (aborted_) return;
-        ++result_.nodes;
-        if (options_.nodeLimit > 0 && result_.nodes > options_.nodeLimit) {
-            aborted_ = true;
-            result_.limitReached = true;
-            return;
-        }
-        const uint64_t halo = neighbours(covered);
-        const uint64_t undecided = ~decided & boardMask_;
-        const uint64_t empty = decided & ~covered & ~holes_;
-        if (undecided == 0 || remainingCells_ == 0) {
-            if (remainingCells_ != 0) return;
-            // Everything still undecided stays empty.
-            if ((empty | undecided) & ~halo) return;
-            record();
-            return;
-        }
-        const int next = std::countr_zero(undecided);
-        // Cells below next - w have all four neighbours decided.
-        if (next > w_) {
-            const uint64_t settledPart = (1ULL << (next - w_)) - 1;
-            if (empty & settledPart & ~halo) return;
-        }
-        const uint64_t open = undecided & ~halo;
-        if (bitCount(open) < remainingCells_) return;
-        if (closedGroup(open)) return;
+    // Small subtrees cost more to look up than to search: the memo serves a step only once
+    // the search has grown big and while enough of the tray is left.
+    bool memoServes() const { return result_.nodes >= MEMO_AFTER_NODES && remainingCells_ >= MEMO_MIN_CELLS; }
+    void step(uint64_t decided, uint64_t covered, uint64_t halo) {
+        if (memoServes())
+            memoSearch(decided, covered, halo);
+        else
+            search(decided, covered, halo);
+    }
 
-        const uint64_t bit = 1ULL << next;
-        if (!(halo & bit)) {
-            for (std::size_t t = 0; t < types_.size(); ++t) {
-                if (remaining_[t] == 0) continue;
-                for (uint64_t m : types_[t].byAnchor[static_cast<std::size_t>(next)]) {
-                    if (m & (decided | halo)) continue;
-                    --remaining_[t];
-                    remainingCells_ -= types_[t].cells;
-                    push(static_cast<int>(t), m);
-                    dfs(decided | m, covered | m);
+    // One step through the memo of searched subtrees.
+    [[gnu::noinline]] void memoSearch(uint64_t decided, uint64_t covered, uint64_t halo) {
+        if (aborted_) return;
+        // The table grows with the search, so a stage that is done soon never pays for a
+        // big one (a new table starts empty).
+        if (!memo_ || (memoBits_ < MEMO_MAX_BITS && result_.nodes > (MEMO_NODES_PER_SLOT << memoBits_))) {
+            memoBits_ = memo_ ? memoBits_ + 2 : MEMO_FIRST_BITS;
+            memo_ = std::make_unique<SubtreeMemo>(memoBits_);
+        }
+        SubtreeMemo::Key key;
+        if (!memoKey(decided, covered, halo, key)) {
+            search(decided, covered, halo);
+            return;
+        }
+        const uint64_t hash = key.hash();
+        // Kept solutions need the pieces of every board, so while grids are still kept the
+        // subtree is searched; the counts must not run past a limit that would end it inside.
+        if (const SubtreeMemo::Counts* known = memo_->find(key, hash)) {
+            const bool gridsFull = static_cast<int>(result_.grids.size()) >= options_.keepSolutions;
+            const bool belowLimits =
+                result_.nodes + known->nodes <= nodeLimit_ &&
+                (options_.maxSolutions <= 0 || result_.solutions + known->solutions < options_.maxSolutions);
+            if (gridsFull && belowLimits) {
+                result_.nodes += known->nodes;
+                result_.solutions += known->solutions;
+                return;
+            }
+        }
+        const SubtreeMemo::Counts before{result_.nodes, result_.solutions};
+        search(decided, covered, halo);
+        if (aborted_) return;
+        const SubtreeMemo::Counts done{result_.nodes - before.nodes, result_.solutions - before.solutions};
+        if (done.nodes >= MEMO_MIN_NODES) memo_->store(key, hash, done);
+    }
+
+    // Everything the subtree below a step depends on: the undecided cells, the halo among
+    // them, the cells left empty that no piece borders yet, the pieces in the tray, and the
+    // groups as far as later pieces can meet them (cells diagonal to an undecided cell, and
+    // their open corners among the undecided cells), in a fixed order. The covered cells
+    // and the groups' settled parts do not matter any more. False when there are too many
+    // groups to fit the key.
+    bool memoKey(uint64_t decided, uint64_t covered, uint64_t halo, SubtreeMemo::Key& key) const {
+        const int n = groupCount_[static_cast<std::size_t>(placedCount_)];
+        if (4 + 2 * n > SubtreeMemo::MAX_WORDS) return false;
+        const uint64_t undecided = ~decided & boardMask_;
+        key.push(undecided);
+        key.push(halo & undecided);
+        key.push(decided & ~covered & ~holes_ & ~halo);
+        uint64_t tray = static_cast<uint64_t>(n) << 56;
+        for (std::size_t t = 0; t < types_.size(); ++t) tray |= static_cast<uint64_t>(remaining_[t]) << (4 * t);
+        key.push(tray);
+        const uint64_t reachable = diagonals(undecided);
+        const Group* groups = groups_[static_cast<std::size_t>(placedCount_)].data();
+        std::array<std::pair<uint64_t, uint64_t>, 4> parts{};
+        for (int g = 0; g < n; ++g) {
+            std::pair<uint64_t, uint64_t> part{groups[g].cells & reachable, groups[g].diag & undecided};
+            int at = g;
+            for (; at > 0 && part < parts[static_cast<std::size_t>(at - 1)]; --at)
+                parts[static_cast<std::size_t>(at)] = parts[static_cast<std::size_t>(at - 1)];
+            parts[static_cast<std::size_t>(at)] = part;
+        }
+        for (int g = 0; g < n; ++g) {
+            key.push(parts[static_cast<std::size_t>(g)].first);
+            key.push(parts[static_cast<std::size_t>(g)].second);
+        }
+        return true;
+    }
+
+    // Every empty cell whose neighbours are all decided must share an edge with a piece.
+    // `halo` holds the cells sharing an edge with a covered one. Cells are decided in index
+    // order; leaving the next cell empty continues in the same frame (one search node per
+    // cell, as a call per cell would count them). A cell in the halo can only stay empty
+    // and changes neither the open cells nor the groups, so their tests are not repeated.
+    SOLVER_HOT void search(uint64_t decided, uint64_t covered, uint64_t halo) {
+        if (aborted_) return;
+        const uint64_t emptyCells = ~covered & ~holes_ & ~halo;  // empty here would be a fault
+        bool openUnchanged = false;
+        for (;;) {
+            if (++result_.nodes > nodeLimit_) {
+                aborted_ = true;
+                result_.limitReached = true;
+                return;
+            }
+            const uint64_t undecided = ~decided & boardMask_;
+            if (undecided == 0 || remainingCells_ == 0) {
+                if (remainingCells_ != 0) return;
+                // Everything still undecided stays empty.
+                if (((decided & emptyCells) | undecided) & ~halo) return;
+                record();
+                return;
+            }
+            const int next = std::countr_zero(undecided);
+            // Cells below next - w have all four neighbours decided.
+            if (next > w_) {
+                const uint64_t settledPart = (1ULL << (next - w_)) - 1;
+                if (decided & emptyCells & settledPart) return;
+            }
+            const uint64_t bit = 1ULL << next;
+            if (!openUnchanged) {
+                const uint64_t open = undecided & ~halo;
+                if (std::popcount(open) < remainingCells_) return;
+                if (closedGroup(open)) return;
+            }
+            if (halo & bit) {
+                decided |= bit;
+                openUnchanged = true;
+                continue;
+            }
+            const uint64_t blocked = decided | halo;
+            const std::size_t typeCount = types_.size();
+            const int* range = rangeStart_.data() + static_cast<std::size_t>(next) * typeCount;
+            for (uint32_t types = inTray_; types != 0; types &= types - 1) {
+                const std::size_t t = static_cast<std::size_t>(std::countr_zero(types));
+                const Placement* first = placements_.data() + range[t];
+                const int count = range[t + 1] - range[t];
+                // The placements that fit, found without a branch per placement (a type has
+                // at most 8 orientations, so one per bit of a word is plenty).
+                uint64_t fitting = 0;
+                for (int j = 0; j < count; ++j)
+                    fitting |= static_cast<uint64_t>((first[j].cells & blocked) == 0) << j;
+                for (; fitting != 0; fitting &= fitting - 1) {
+                    const Placement& p = first[std::countr_zero(fitting)];
+                    const uint32_t trayBefore = inTray_;
+                    if (--remaining_[t] == 0) inTray_ &= ~(1u << t);
+                    remainingCells_ -= typeCells_[t];
+                    push(p.type, p.cells, p.diagonal);
+                    step(decided | p.cells, covered | p.cells, halo | p.around);
                     pop();
-                    remainingCells_ += types_[t].cells;
+                    remainingCells_ += typeCells_[t];
                     ++remaining_[t];
+                    inTray_ = trayBefore;
                     if (aborted_) return;
                 }
             }
+            decided |= bit;
+            openUnchanged = false;
         }
-        dfs(decided | bit, covered);
     }
 
     struct Placed {
@@ -237,13 +368,29 @@ private:
         uint64_t diag;  // cells diagonal to the group, outside it
     };
     static constexpr int MAX_PIECES = 12;
+    // The memo starts once a search has made MEMO_AFTER_NODES nodes, serves steps with at
+    // least MEMO_MIN_CELLS tray cells left, keeps subtrees of at least MEMO_MIN_NODES nodes,
+    // and has 2^MEMO_FIRST_BITS slots, four times more whenever the nodes pass
+    // MEMO_NODES_PER_SLOT per slot, up to 2^MEMO_MAX_BITS (128 bytes each).
+    static constexpr long long MEMO_AFTER_NODES = 4000000;
+    static constexpr int MEMO_MIN_CELLS = 11;
+    static constexpr long long MEMO_MIN_NODES = 8;
+    static constexpr int MEMO_FIRST_BITS = 12;
+    static constexpr int MEMO_MAX_BITS = 18;
+    static constexpr long long MEMO_NODES_PER_SLOT = 64;
 
     const StageInfo& info_;
     const SolveOptions& options_;
+    const long long nodeLimit_;  // search nodes allowed
     int w_ = 0, n_ = 0;
     uint64_t boardMask_ = 0, notLeftCol_ = 0, notRightCol_ = 0, holes_ = 0;
     std::vector<Type> types_;
-    std::vector<int> remaining_;
+    std::vector<Placement> placements_;
+    // Placements of type t on anchor a: [rangeStart_[i], rangeStart_[i + 1]), i = a * types + t.
+    std::vector<int> rangeStart_;
+    std::array<int, MAX_PIECES> remaining_{};  // pieces of each type still in the tray
+    std::array<int, MAX_PIECES> typeCells_{};  // cells per piece of each type
+    uint32_t inTray_ = 0;                      // bit t: a piece of type t is still in the tray
     int remainingCells_ = 0;
     int hintType_ = -1;
     std::array<Placed, MAX_PIECES> placed_{};
@@ -252,6 +399,8 @@ private:
     std::array<int, MAX_PIECES + 1> groupCount_{};
     bool aborted_ = false;
     SolveResult result_;
+    std::unique_ptr<SubtreeMemo> memo_;
+    int memoBits_ = 0;
 };
 
 }  // namespace

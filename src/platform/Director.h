@@ -42,6 +42,15 @@ public:
     // Drawn above the screen and hit first (the simulated ads' overlays); survives switches.
     Node& overlay() { return overlay_; }
 
+    // A short message to the player on the overlay (a toast) that fades out by itself.
+    void showNotice(const std::string& text);
+    const Node* notice() const { return notice_; }
+    static constexpr float NOTICE_SECONDS = 4.0f;
+    static constexpr float NOTICE_FADE = 0.3f;
+    static constexpr float NOTICE_Y = 420.0f;   // layout units above the centre
+    // How often the store is asked to write again what it could not write.
+    static constexpr float FLUSH_INTERVAL = 1.0f;
+
 private:
     void buildScreen(const std::string& name);
 
@@ -56,7 +65,11 @@ private:
     InputDispatcher input_, overlayInput_;
     bool gestureOnOverlay_ = false;
     Node overlay_{"overlay"};
+    Node* notice_ = nullptr;
+    float noticeLeft_ = 0.0f;
+    float sinceFlush_ = 0.0f;
     long frames_ = 0;
+    void updateNotice(float dt);
 };
 
 }  // namespace tangrelle

@@ -80,6 +80,8 @@ inline constexpr std::array<RangeReducer, 257> SMALL_RANGE_REDUCERS = [] {
 class SeededRandom final : public Random {
 public:
     explicit SeededRandom(uint64_t seed);
+    // Goes on from the four state words of a stream position (not all zero).
+    explicit SeededRandom(const std::array<uint64_t, 4>& state) : s_{state[0], state[1], state[2], state[3]} {}
 
     int range(int n) override {
         if (n <= 0) return 0;
@@ -102,6 +104,34 @@ public:
         for (int k = 0; k < times; ++k)
             while (next() >= limit) {
             }
+    }
+
+    // `times` draws of range(n) into out: the values and the state that `times` calls of
+    // range(n) give, with the reducer looked up once.
+    void fillRange(int n, int* out, int times) {
+        if (n <= 1 || n >= static_cast<int>(SMALL_RANGE_REDUCERS.size())) {
+            for (int k = 0; k < times; ++k) out[k] = range(n);
+            return;
+        }
+        const RangeReducer r = SMALL_RANGE_REDUCERS[static_cast<std::size_t>(n)];
+        for (int k = 0; k < times; ++k) {
+            uint64_t x = next();
+            while (x >= r.limit()) x = next();
+            out[k] = static_cast<int>(r.mod(x));
+        }
+    }
+
+    // The same for a divisor known when compiling (the division becomes a multiplication).
+    template <int N>
+    void fillRangeOf(int* out, int times) {
+        static_assert(N > 1);
+        constexpr uint64_t max = std::numeric_limits<uint64_t>::max();
+        constexpr uint64_t limit = max - max % N;
+        for (int k = 0; k < times; ++k) {
+            uint64_t x = next();
+            while (x >= limit) x = next();
+            out[k] = static_cast<int>(x % N);
+        }
     }
 
     uint64_t next() {

@@ -10,17 +10,26 @@
 
 namespace tangrelle {
 
-// Key-value settings store of 32-bit integers and texts. Every write is durable when the
-// call returns.
+// Key-value settings store of 32-bit integers and texts. A write returns true when it is
+// durable; false when it could not be written (disk full, I/O error), which the caller may
+// pass on to the player.
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
     virtual int32_t getInt(const std::string& key, int32_t defaultValue) = 0;
-    virtual void setInt(const std::string& key, int32_t value) = 0;
+    virtual bool setInt(const std::string& key, int32_t value) = 0;
     virtual std::string getString(const std::string& key, const std::string& defaultValue) = 0;
-    virtual void setString(const std::string& key, const std::string& value) = 0;
-    virtual void deleteKey(const std::string& key) = 0;
-    virtual void deleteAll() = 0;
+    virtual bool setString(const std::string& key, const std::string& value) = 0;
+    virtual bool deleteKey(const std::string& key) = 0;
+    virtual bool deleteAll() = 0;
+    // True when the key holds a value of either kind.
+    virtual bool contains(const std::string& key) = 0;
+    // Runs `body` as one transaction on `tx`: its reads see the stored state and its own
+    // writes, no other writer comes in between, and either every write of it is kept or
+    // none is. Returns true when committed. A transaction inside `body` joins the outer one.
+    virtual bool transaction(const std::function<void(SettingsStore& tx)>& body) = 0;
+    // Writes again whatever could not be written before; true when nothing is left waiting.
+    virtual bool flush() { return true; }
 };
 
 // Random source: range(n) is a uniform integer in [0, n) (0 when n <= 0); range(a, b) a
@@ -117,7 +126,7 @@ class Keyboard {
 public:
     virtual ~Keyboard() = default;
     virtual bool wentDown(Key key) const = 0;
-    virtual bool ctrlHeld() const = 0;
+    virtual bool ctrlHeld() const = 0;   // Ctrl was held with the keys that went down
 };
 
 // Local date and time formatted with a pattern of yyyy, MM, dd, HH, mm, ss.

@@ -18,11 +18,21 @@ Box worldBox(const Node& node, Vec2 size) {
     return {{t.tx, t.ty}, {size.x * sx * 0.5f, size.y * sy * 0.5f}};
 }
 
-// Boxes that only touch along an edge do not overlap, so a point on the line between two
-// cells is over neither rather than over both.
+// A collider's box holds its left and bottom edge but not its right and top edge, so that
+// colliders laid side by side, each as far from the next as the two boxes' half sizes add
+// up to, leave no gap and no overlap between them: a trigger on the line where two of them
+// meet is over exactly one. The edges are taken a hair (EDGE_SHIFT) towards the low side so
+// that float rounding of such a layout never shows at the meeting lines themselves.
+constexpr float EDGE_SHIFT = 1e-3f;
+
+bool overlapsOnAxis(float trigger, float collider, float reach) {
+    const float d = trigger - collider;
+    return d >= -reach - EDGE_SHIFT && d < reach - EDGE_SHIFT;
+}
+
 bool overlaps(const Box& p, const Box& q) {
-    return std::fabs(p.centre.x - q.centre.x) < p.half.x + q.half.x &&
-           std::fabs(p.centre.y - q.centre.y) < p.half.y + q.half.y;
+    return overlapsOnAxis(p.centre.x, q.centre.x, p.half.x + q.half.x) &&
+           overlapsOnAxis(p.centre.y, q.centre.y, p.half.y + q.half.y);
 }
 
 }  // namespace

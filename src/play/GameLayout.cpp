@@ -7,6 +7,7 @@
 #include "play/GameMgr.h"
 #include "platform/Viewport.h"
 #include "play/TutorialTexts.h"
+#include "play/views/SoundSwitchLook.h"
 
 namespace tangrelle {
 
@@ -172,6 +173,19 @@ void buildTray(GameMgr& mgr, Node& root) {
     mgr.triggers().setTriggerEnabled(mgr.pickTrigger, false);
 }
 
+// Over the board cells, under the buttons, the tray and the dragged panel: the soft marks
+// on the cells a held panel would cover.
+void buildAimShadow(GameMgr& mgr, Node& play) {
+    mgr.aimLayer = play.addChild("aim");
+    mgr.aimLayer->position = {0, BOARD_Y};
+    for (size_t i = 0; i < mgr.aimShadowImgs.size(); ++i) {
+        Node* n = image(*mgr.aimLayer, "shadow" + std::to_string(i), "cell/shadow", {0, 0},
+                        {mgr.PANEL_SIZE, mgr.PANEL_SIZE});
+        n->active = false;
+        mgr.aimShadowImgs[i] = n;
+    }
+}
+
 void buildTutorial(GameMgr& mgr, Node& root) {
     mgr.tutoLayer = root.addChild("tutorial");
     Node& t = *mgr.tutoLayer;
@@ -207,7 +221,7 @@ void buildTutorial(GameMgr& mgr, Node& root) {
     text(*mgr.tDescriptionText, "line1", {0, -12}, 27, INK);
     mgr.tutoBtn = button(mgr, t, "TUTO_NEXT", "button/tuto_next", TUTO_BTN_POS, TUTO_BTN_SIZE);
     mgr.tutoBtn->gameMgr = mgr.tutoTarget.get();  // its press goes to pushTutoBtn
-    Node* label = text(*mgr.tutoBtn->btnImg, "label", {0, 0}, 32, WHITE);
+    Node* label = text(*mgr.tutoBtn->btnImg, "label", TUTO_BTN_LABEL, 32, WHITE);
     label->text->value = "NEXT";
     mgr.tFingerImg = image(t, "finger", "tuto/finger", {0, 0}, {90, 90});
 }
@@ -223,8 +237,10 @@ void buildSettings(GameMgr& mgr, Node& root) {
     auto row = [&](const char* name, const char* icon, float y, Node*& knob,
                    std::unique_ptr<BtnMgr>& btn, const char* btnName) {
         image(*w, std::string(name) + "Icon", icon, {-140, y}, {96, 96});
-        Node* sw = image(*w, std::string(name) + "Switch", "settings/switch",
-                         {SETTING_SWITCH_X, y}, {100, 56});
+        Node* sw = image(*w, std::string(name) + "Switch", SoundSwitchLook::TRACK_ON,
+                         {SETTING_SWITCH_X, y}, {108, 56});
+        sw->scale = {SETTING_SWITCH_SCALE, SETTING_SWITCH_SCALE};
+        SoundSwitchLook::addLabel(*sw);   // before the knob, which slides over it
         knob = image(*sw, "knob", "settings/knob", {KNOB_ON_X, 0}, {56, 56});
         btn = button(mgr, *w, btnName, "", {SETTING_SWITCH_X, y}, SETTING_SWITCH_HIT);
     };
@@ -309,6 +325,7 @@ void buildGameLayout(GameMgr& mgr) {
     buildHeader(mgr, play);
     mgr.panelParentObj = play.addChild("board");
     mgr.panelParentObj->position = {0, BOARD_Y};
+    buildAimShadow(mgr, play);
     buildButtons(mgr, play);
     buildTray(mgr, play);
     buildTutorial(mgr, root);

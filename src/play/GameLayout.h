@@ -24,17 +24,19 @@ constexpr float TRAY_SPACING = 104.0f;
 constexpr float SLOT_SIZE = 100.0f;
 constexpr float SLOT_CELL = 30.0f;
 constexpr float PICK_ABOVE = 100.0f;        // the dragged panel shows this far above the slot
-// Both boxes are scaled with the cells (PANEL_SIZE / BASE_PANEL_SIZE). Half the trigger plus
-// half a collider stays below half the cell spacing, so the trigger is over one cell at a
-// time: a drag that crosses from one cell to the next never has both under it.
-constexpr Vec2 PICK_TRIGGER_BOX{12.0f, 12.0f};
+// Both boxes are scaled with the cells (PANEL_SIZE / BASE_PANEL_SIZE), where neighbouring
+// cells are BASE_PANEL_SIZE (50) apart. Half the trigger plus half a collider is exactly half
+// that spacing, so the cells' reaches meet without a gap or an overlap: wherever the dragged
+// panel's origin is over the board it is over exactly one cell.
+constexpr Vec2 PICK_TRIGGER_BOX{14.0f, 14.0f};
 constexpr Vec2 CELL_COLLIDER_BOX{36.0f, 36.0f};
 constexpr Vec2 COVER_SIZE{1600.0f, 2600.0f}; // until fitted to the window
 
 constexpr float TUTO_PLATE_Y = 370.0f;
 constexpr Vec2 TUTO_PLATE_SIZE{560.0f, 170.0f};
 constexpr Vec2 TUTO_BTN_POS{0.0f, -35.0f};
-constexpr Vec2 TUTO_BTN_SIZE{200.0f, 90.0f};
+constexpr Vec2 TUTO_BTN_SIZE{240.0f, 90.0f};
+constexpr Vec2 TUTO_BTN_LABEL{-25.0f, 3.0f};  // on the pill's left part, clear of its arrow
 
 constexpr Vec2 SETTING_WINDOW_POS{0.0f, 40.0f};
 constexpr Vec2 SETTING_WINDOW_SIZE{520.0f, 440.0f};
@@ -45,6 +47,7 @@ constexpr Vec2 SETTING_SWITCH_HIT{170.0f, 96.0f};
 constexpr float SETTING_CLOSE_Y = -145.0f;
 constexpr float KNOB_ON_X = -19.0f;
 constexpr float KNOB_OFF_X = 19.0f;
+constexpr float SETTING_SWITCH_SCALE = 1.25f;   // the switch drawn larger than its picture
 
 constexpr Vec2 MOVIE_WINDOW_SIZE{540.0f, 380.0f};
 constexpr float MOVIE_WINDOW_Y = 60.0f;

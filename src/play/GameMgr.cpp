@@ -12,6 +12,8 @@
 #include "platform/InputDispatcher.h"
 #include "play/BoardRules.h"
 #include "play/GameLayout.h"
+#include "play/StoredHintBoard.h"
+#include "play/views/SoundSwitchLook.h"
 #include "storage/Progress.h"
 
 namespace tangrelle {
@@ -140,6 +142,8 @@ void GameMgr::open() {
         setBgmSwitchImg->position = {layout::KNOB_OFF_X, 0};
     }
     setSeSwitchImg->position = {soundMgr->seKbn == 1 ? layout::KNOB_ON_X : layout::KNOB_OFF_X, 0};
+    SoundSwitchLook::show(*setBgmSwitchImg, soundMgr->bgmKbn == 1, isJapanese);
+    SoundSwitchLook::show(*setSeSwitchImg, soundMgr->seKbn == 1, isJapanese);
     // 7.
     historyList.clear();
     historySelList.clear();
@@ -292,19 +296,25 @@ void GameMgr::makeStage() {
     // 8.
     stageIndexDefArray.assign(static_cast<size_t>(n), Const::PANEL_KBN_NONE);
     hintBtn->setEnable(true);
-    // 9. A board stored after a hint on this stage; one that does not fit is ignored.
+    // 9. A board stored after a hint on this stage; one that does not fit this stage
+    // (written for another one, or damaged) reads as none.
     std::vector<int> stored;
+    int storedHintUse = 0;
     const std::string snapshot = store.getString(Const::DATA_DEF_PANEL_INFO, "");
     if (!snapshot.empty()) {
         stored = parseIntList(snapshot, -1);
-        const bool fits = static_cast<int>(stored.size()) == n &&
-                          std::all_of(stored.begin(), stored.end(),
-                                      [](int v) { return v >= 0 && v <= Const::PANEL_KBN_BLANK; });
-        if (!fits) stored.clear();
+        storedHintUse = store.getInt(Const::DATA_HINT_USE, 0);
+        if (!storedHintBoardFits(stored, hintPanelArray, k, storedHintUse)) {
+            services().log.write("Stored hint board does not fit stage " +
+                                 std::to_string(selCategoryNo) + "-" +
+                                 std::to_string(selStageNo) + "; starting without it");
+            stored.clear();
+        }
     }
-    if (!stored.empty()) {
+    hintBoardRestored = !stored.empty();
+    if (hintBoardRestored) {
         stageIndexDefArray = stored;
-        useHintCount = std::clamp(store.getInt(Const::DATA_HINT_USE, 0), 0, std::max(0, k - 1));
+        useHintCount = storedHintUse;
         for (int j = 0; j < k; ++j)
             if (hintIndexArray[static_cast<size_t>(j)] < useHintCount)
                 selPanelMgrs[static_cast<size_t>(j)]->setEnabled(false);
@@ -395,6 +405,7 @@ void GameMgr::update(float dt) {
     fitCovers();
     // The result screen is opaque: what lies under it is not drawn.
     playArea->active = !resultObj->active;
+    updateAimShadow();
     if (rAnimeStatus == 1) {
         rRotaBgImg->rotation = std::fmod(rRotaBgImg->rotation + 360.0f * dt / 6.0f, 360.0f);
     }

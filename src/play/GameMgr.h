@@ -69,6 +69,8 @@ public:
     void pushTutoBtn();
     void tutoFingerAnime(int index);
     void startTutorial();
+    static bool tutoDropAsked(int step, int slot, int cell);  // the drop a step takes
+    void tutoRedrawSlotCopy(int slot);     // after a tap turned that slot's panel
     void tutoGate(int step);               // ends a placement step's guidance
     void tutoAfterPlacement();             // a placement ended without clearing
     bool tutoBeforeResult();               // the clear reached the result; true = stop there
@@ -183,10 +185,17 @@ public:
     bool placingPending = false;
     bool gestureIgnored = false;  // the current tray gesture began while input was ignored
     bool isJapanese = false;
+    bool hintBoardRestored = false;  // this stage began from a stored hint board
     // Full-screen covers (fade, layer dims, result backdrop), sized to the window each frame:
     // exactly as large as needed, since the software renderer pays for every pixel of them.
     std::vector<Node*> coverNodes;
     Node* playArea = nullptr;  // parent of header, board, buttons and tray
+    // Where the held panel would land: one soft mark per panel cell, over the board or
+    // beside it, whether or not the drop would be taken.
+    Node* aimLayer = nullptr;
+    std::array<Node*, 5> aimShadowImgs{};
+    void updateAimShadow();
+    int cellUnderPick() const;  // board cell under the dragged panel's origin, -1 off the board
     void fitCovers();
 
     int pieceCount() const { return static_cast<int>(selPanelArray.size()); }
@@ -209,6 +218,11 @@ private:
     void share();
     void resNext();
     void recordTheClear(bool& bonusFlg, bool& tweetFlg);
+    // The cell kinds once the hint piece `piece` is placed and its neighbours blocked.
+    std::vector<int> boardAfterHint(int piece) const;
+    // Stores a hint being taken: the count changed by `countDelta` and the next hint's
+    // placement, in one transaction (GameMgrHints.cpp).
+    void storeHintAtStart(int countDelta);
 };
 
 }  // namespace tangrelle

@@ -3,8 +3,10 @@
 
 #include "catalogue/Const.h"
 #include "config/GameConfig.h"
+#include "play/BoardRules.h"
 #include "play/GameLayout.h"
 #include "play/GameMgr.h"
+#include "storage/HintStore.h"
 
 namespace tangrelle {
 
@@ -18,8 +20,7 @@ void GameMgr::pushBtn(const std::string& btnName) {
     } else if (btnName == "HINT") {
         if (hintRemainCount > 0) {
             soundMgr->playSE(SoundMgr::GAME_HINT);
-            hintRemainCount -= 1;
-            services().store.setInt(Const::DATA_HINT_COUNT, hintRemainCount);
+            storeHintAtStart(-1);
             updateHintBadge();
             routines().start(hintAction());
         } else {
@@ -115,6 +116,30 @@ void GameMgr::closeMovieOffer(bool) {
         });
 }
 
+std::vector<int> GameMgr::boardAfterHint(int piece) const {
+    std::vector<int> kinds = stageIndexArray;
+    std::vector<int> cells;
+    for (int i = 0; i < width * height; ++i) {
+        if (hintPanelArray[static_cast<size_t>(i)] != piece) continue;
+        cells.push_back(i);
+        kinds[static_cast<size_t>(i)] = Const::PANEL_KBN_PANEL;
+    }
+    board::blockAround(kinds, width, height, cells);
+    board::refreshCorners(kinds, width, height);
+    return kinds;
+}
+
+void GameMgr::storeHintAtStart(int countDelta) {
+    // The count and the placement it pays for are stored together, now: the placement
+    // routine that follows only shows it.
+    if (useHintCount < 0 || useHintCount >= pieceCount()) {
+        if (countDelta != 0) hintRemainCount = addHints(services().store, hintRemainCount, countDelta);
+        return;
+    }
+    hintRemainCount = recordHintPlacement(services().store, hintRemainCount, countDelta,
+                                          useHintCount + 1, boardAfterHint(useHintCount));
+}
+
 Routine GameMgr::hintAction() {
     co_await nextFrame();
     fadeImg->active = true;
@@ -149,8 +174,7 @@ void GameMgr::HandleRewardBasedVideoFailedToLoad() { RequestRewardBasedVideo(); 
 
 void GameMgr::HandleRewardBasedVideoRewarded() {
     services().log.write("INNNNNNNNNNNNNNNNNNNNNNNNNNN");
-    hintRemainCount += 5;
-    services().store.setInt(Const::DATA_HINT_COUNT, hintRemainCount);
+    hintRemainCount = addHints(services().store, hintRemainCount, 5);
     updateHintBadge();
 }
 

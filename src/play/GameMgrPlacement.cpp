@@ -66,6 +66,7 @@ void GameMgr::btnUp(Vec2 sabunPosi) {
         if (q == p) return;
         selPanelArray[static_cast<size_t>(selPanelIndex)] = q;
         selPanelMgrs[static_cast<size_t>(selPanelIndex)]->setPanel(q);
+        if (tutoKbn != 99) tutoRedrawSlotCopy(selPanelIndex);
         soundMgr->playSE(SoundMgr::GAME_ROTATE);
         return;
     }
@@ -74,11 +75,11 @@ void GameMgr::btnUp(Vec2 sabunPosi) {
         return;
     }
     // The tutorial takes only the drop its step asks for: that step's panel on its cell.
+    // Its text steps, and the tap step, take none: a panel placed there would leave the
+    // later steps nothing to build on, and undo is off.
     int step = -1;
-    if (tutoKbn == 0 || tutoKbn == 3 || tutoKbn == 5 || tutoKbn == 4) {
-        static constexpr int TARGET[6] = {10, -1, -1, 4, -1, 1};
-        static constexpr int SLOT[6] = {0, -1, -1, 1, -1, 2};
-        if (TARGET[tutoKbn] != haitiIndex || SLOT[tutoKbn] != selPanelIndex) {
+    if (tutoKbn != 99) {
+        if (!tutoDropAsked(tutoKbn, selPanelIndex, haitiIndex)) {
             pickPanelMgr->root->active = false;
             return;
         }
@@ -145,11 +146,9 @@ Routine GameMgr::haitiAfterAction(std::vector<int> haitiList, bool isHint) {
         stagePanelMgrList[static_cast<size_t>(c)]->setHaiti(Const::PANEL_KBN_BLOCK, 0);
     co_await wait(0.2f);
     setCorner();
-    SettingsStore& store = services().store;
     if (isHint) {
-        store.setInt(Const::DATA_HINT_USE, useHintCount);
+        // The hint's board was stored when the hint was taken (storeHintAtStart).
         hintHaitiArray = stageIndexArray;
-        store.setString(Const::DATA_DEF_PANEL_INFO, joinIntList(hintHaitiArray));
         fadeImg->active = false;
         co_return;
     }
@@ -176,21 +175,21 @@ Routine GameMgr::haitiAfterAction(std::vector<int> haitiList, bool isHint) {
 }
 
 void GameMgr::recordTheClear(bool& bonusFlg, bool& tweetFlg) {
-    SettingsStore& store = services().store;
-    store.deleteKey(Const::DATA_DEF_PANEL_INFO);
-    store.deleteKey(Const::DATA_HINT_USE);
-    hintBtn->setEnable(true);
+    // The tutorial keeps hints off to its end; the next stage's setup turns them on.
+    hintBtn->setEnable(tutoKbn == 99);
     const int count = Const::retMondaiCount(selCategoryNo);
-    categoryClearArray.resize(static_cast<size_t>(count), 0);
-    const ClearOutcome outcome =
-        recordClear(store, selCategoryNo, selStageNo, categoryClearArray, bonusList);
+    // The whole outcome is stored now, in one transaction; the result presentation only
+    // shows it (the bonus hints included).
+    ClearState state{categoryClearArray, bonusList, hintRemainCount, clearCount};
+    const ClearOutcome outcome = recordClear(services().store, selCategoryNo, selStageNo, state);
+    categoryClearArray = std::move(state.categoryClearArray);
+    bonusList = std::move(state.bonusList);
+    hintRemainCount = state.hintCount;
+    clearCount = state.clearCount;
     tweetFlg = false;
-    if (outcome.firstClear) {
-        clearCount += 1;
-        if (Const::isClearTweet(clearCount)) {
-            setTweetDigits(clearCount);
-            tweetFlg = true;
-        }
+    if (outcome.firstClear && Const::isClearTweet(clearCount)) {
+        setTweetDigits(clearCount);
+        tweetFlg = true;
     }
     bonusFlg = outcome.bonusGranted;
     if (selStageNo >= count - 1) {

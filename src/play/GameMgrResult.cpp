@@ -5,7 +5,9 @@
 #include "catalogue/Const.h"
 #include "config/GameConfig.h"
 #include "play/GameLayout.h"
+#include "play/views/SoundSwitchLook.h"
 #include "play/GameMgr.h"
+#include "storage/HintStore.h"
 
 namespace tangrelle {
 
@@ -32,6 +34,7 @@ void GameMgr::toggleBgm() {
         soundMgr->bgmKbn = 1;
         soundMgr->playBGM();
     }
+    SoundSwitchLook::show(*setBgmSwitchImg, soundMgr->bgmKbn != 0, isJapanese);
     auto seq = tweens().sequence();
     seq->append(tween::moveXTo(*setBgmSwitchImg, target, 0.2f))
         .callback([this] { setBgmBtn->btnImg->active = true; });
@@ -49,6 +52,7 @@ void GameMgr::toggleSe() {
         soundMgr->seKbn = 1;
         soundMgr->playSE(SoundMgr::GAME_CLICK);
     }
+    SoundSwitchLook::show(*setSeSwitchImg, soundMgr->seKbn != 0, isJapanese);
     auto seq = tweens().sequence();
     seq->append(tween::moveXTo(*setSeSwitchImg, target, 0.2f))
         .callback([this] { setSeBtn->btnImg->active = true; });
@@ -73,8 +77,7 @@ std::string GameMgr::shareText() const {
 void GameMgr::share() {
     soundMgr->playSE(SoundMgr::GAME_CLICK);
     rTweetBtnImg->active = false;
-    hintRemainCount += 10;
-    services().store.setInt(Const::DATA_HINT_COUNT, hintRemainCount);
+    hintRemainCount = addHints(services().store, hintRemainCount, 10);
     updateHintBadge();
     services().share.share(shareText(), "", services().system.writableDir() + "/icon.png");
 }
@@ -105,9 +108,7 @@ Routine GameMgr::goalAnime(bool bonusFlg, bool tweetFlg) {
     rOabImg->active = true;
     rAnimeStatus = 1;
     if (bonusFlg) {
-        hintRemainCount += 3;
-        services().store.setInt(Const::DATA_HINT_COUNT, hintRemainCount);
-        updateHintBadge();
+        updateHintBadge();  // the 3 hints were stored with the clear
         tweens().play(tween::scaleTo(*rBonusHintImg, 1.0f, 0.5f, Ease::OutBack));
         co_await wait(0.5f);
     }
@@ -123,13 +124,15 @@ Routine GameMgr::goalAnime(bool bonusFlg, bool tweetFlg) {
 }
 
 Routine GameMgr::nextAnime() {
+    // The cover takes every touch from here to the next stage's intro; the result screen
+    // steps aside at once so that the board's shrink and the tray's exit can be seen.
     fadeImg->active = true;
+    resultObj->active = false;
     tweens().play(tween::scaleTo(*panelParentObj, 0.5f, 1.0f, Ease::InBack));
     tweens().play(tween::moveXTo(*selParentObj, 640.0f, 1.0f, Ease::InBack));
     co_await wait(1.0f);
     panelParentObj->active = false;
     selParentObj->position = {layout::OFFSCREEN_X, 0};
-    resultObj->active = false;
     co_await wait(1.0f);
     makeStage();
 }
@@ -143,7 +146,8 @@ Routine GameMgr::startAnime() {
     tweens().play(tween::moveXTo(*headerObj, 0.0f, 1.0f, Ease::OutBack));
     co_await wait(1.0f);
     const bool freeHintLevel = selCategoryNo >= 6 && selCategoryNo <= 9;
-    if (freeHintLevel && services().store.getString(Const::DATA_DEF_PANEL_INFO, "").empty()) {
+    if (freeHintLevel && !hintBoardRestored) {
+        storeHintAtStart(0);
         routines().start(hintAction());
     } else {
         fadeImg->active = false;

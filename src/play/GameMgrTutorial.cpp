@@ -105,6 +105,24 @@ void GameMgr::tutoFingerAnime(int index) {
     tBlinkSeq->loops(-1);
 }
 
+bool GameMgr::tutoDropAsked(int step, int slot, int cell) {
+    // Steps 0, 3 and 5 each ask for one panel on one cell; no other step takes a drop.
+    switch (step) {
+        case 0: return slot == 0 && cell == TUTO_TARGET_CELL[0];
+        case 3: return slot == 1 && cell == TUTO_TARGET_CELL[1];
+        case 5: return slot == 2 && cell == TUTO_TARGET_CELL[2];
+        default: return false;
+    }
+}
+
+void GameMgr::tutoRedrawSlotCopy(int slot) {
+    // The highlighted copy laid over a tray slot shows what that slot holds now.
+    if (slot < 0 || slot >= static_cast<int>(tSelPanelMgrs.size())) return;
+    SelPanelMgr& copy = *tSelPanelMgrs[static_cast<size_t>(slot)];
+    copy.setPanel(selPanelArray[static_cast<size_t>(slot)]);
+    copy.btnImg->active = false;
+}
+
 void GameMgr::tutoGate(int step) {
     const size_t idx = step == 0 ? 0 : step == 3 ? 1 : 2;
     tSelPanelMgrs[idx]->root->active = false;

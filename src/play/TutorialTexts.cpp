@@ -17,12 +17,12 @@ std::vector<std::string> tutorialTexts(bool japanese) {
     }
     return {
         "Drag the panel from the tray\nonto the flashing cells.",
-        "Cells along a panel's edges are blocked:\nno panel can go there.",
-        "Each new panel must touch another\nat a corner: the white flashing cells.",
+        "Cells along a panel's edges are\nblocked: no panel can go there.",
+        "New panels join others at corners:\nthe cells flashing white.",
         "Put this panel\non the corner cell.",
         "Tap a panel in the tray\nto turn it.",
         "Now drag it\nonto the flashing cells.",
-        "No free cell left, every panel placed:\nstage clear!",
+        "Every panel placed, no free cell\nleft: stage clear!",
         "That's all!\nEnjoy the puzzles.",
     };
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 
 #include "catalogue/Const.h"
 
@@ -83,16 +85,19 @@ int totalCleared(const std::vector<LevelProgress>& levels) {
 
 std::vector<LevelProgress> initialiseProgress(SettingsStore& store) {
     std::vector<LevelProgress> levels;
-    levels.reserve(Const::CATEGORY_COUNT);
-    for (int catNo = 0; catNo < Const::CATEGORY_COUNT; ++catNo) {
-        LevelProgress level;
-        level.clearCodes.assign(static_cast<size_t>(Const::retMondaiCount(catNo)), 0);
-        level.latest = 0;
-        store.setString(scoreKey(catNo), joinIntList(level.clearCodes));
-        store.setInt(latestKey(catNo), 0);
-        levels.push_back(std::move(level));
-    }
-    store.setInt(Const::DATA_INIT, 1);
+    store.transaction([&](SettingsStore& tx) {
+        levels.clear();
+        for (int catNo = 0; catNo < Const::CATEGORY_COUNT; ++catNo) {
+            // A clear list or latest stage already there (a DATA_INIT of the wrong kind, a
+            // store set up by hand) is progress: it is kept and read as usual.
+            const std::vector<int> zeros(static_cast<size_t>(Const::retMondaiCount(catNo)), 0);
+            if (!tx.contains(scoreKey(catNo))) tx.setString(scoreKey(catNo), joinIntList(zeros));
+            if (!tx.contains(latestKey(catNo))) tx.setInt(latestKey(catNo), 0);
+            levels.push_back(readLevelProgress(tx, catNo));
+        }
+        const int32_t init = tx.getInt(Const::DATA_INIT, 0);
+        if (init != 1 && init != 2) tx.setInt(Const::DATA_INIT, 1);
+    });
     return levels;
 }
 
@@ -118,47 +123,67 @@ std::vector<int> readBonusList(SettingsStore& store) {
     return parseIntList(store.getString(Const::DATA_BONUS_HINT, ""), 0);
 }
 
-ClearOutcome recordClear(SettingsStore& store, int catNo, int stage,
-                         std::vector<int>& categoryClearArray, std::vector<int>& bonusList) {
+int32_t addSaturated(int32_t value, int32_t delta) {
+    const int64_t sum = static_cast<int64_t>(value) + delta;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+ClearOutcome recordClear(SettingsStore& store, int catNo, int stage, ClearState& state) {
     ClearOutcome outcome;
-    store.deleteKey(Const::DATA_DEF_PANEL_INFO);
-    store.deleteKey(Const::DATA_HINT_USE);
-
     const int count = Const::retMondaiCount(catNo);
-    if (stage < 0 || stage >= count) return outcome;  // no such stage: nothing to record
+    const bool stageExists = stage >= 0 && stage < count;
+    ClearState result = state;
+    outcome.saved = store.transaction([&](SettingsStore& tx) {
+        outcome = ClearOutcome{};
+        result = state;
+        tx.deleteKey(Const::DATA_DEF_PANEL_INFO);
+        tx.deleteKey(Const::DATA_HINT_USE);
+        if (!stageExists) return;  // no such stage: nothing to record
 
-    // A list read from a damaged store may be short; it grows to one entry per stage so
-    // that the cleared stage and its successor both exist.
-    if (categoryClearArray.size() < static_cast<size_t>(count)) {
-        categoryClearArray.resize(static_cast<size_t>(count), 0);
-    }
-
-    int& code = categoryClearArray[static_cast<size_t>(stage)];
-    if (code != 1) {
-        code = 1;
-        store.setString(scoreKey(catNo), joinIntList(categoryClearArray));
-        outcome.firstClear = true;
-    }
-
-    if (stage % 5 == 4) {
-        const int number = Const::retCurrentMondai(catNo, stage);
-        if (std::find(bonusList.begin(), bonusList.end(), number) == bonusList.end()) {
-            bonusList.push_back(number);
-            store.setString(Const::DATA_BONUS_HINT, joinIntList(bonusList));
-            outcome.bonusGranted = true;
+        // The lists are read here, inside the transaction, so that a clear made meanwhile
+        // by anyone else is kept; the screen's own entries are kept as well.
+        std::vector<int> codes = readLevelProgress(tx, catNo).clearCodes;
+        for (size_t i = 0; i < codes.size() && i < state.categoryClearArray.size(); ++i)
+            if (state.categoryClearArray[i] == 1) codes[i] = 1;
+        int& code = codes[static_cast<size_t>(stage)];
+        if (code != 1) {
+            code = 1;
+            tx.setString(scoreKey(catNo), joinIntList(codes));
+            outcome.firstClear = true;
+            result.clearCount = addSaturated(state.clearCount, 1);
+            tx.setInt(Const::DATA_CLEAR_COUNT, result.clearCount);
         }
-    }
+        result.categoryClearArray = codes;
 
-    if (stage == count - 1) {
-        store.setInt(latestKey(catNo), -1);
-        outcome.levelComplete = true;
-        outcome.nextStage = -1;
-    } else {
-        outcome.nextStage = stage + 1;
-        if (categoryClearArray[static_cast<size_t>(stage + 1)] == 0) {
-            store.setInt(latestKey(catNo), stage + 1);
+        std::vector<int> bonus = readBonusList(tx);
+        for (int number : state.bonusList)
+            if (std::find(bonus.begin(), bonus.end(), number) == bonus.end()) bonus.push_back(number);
+        if (stage % 5 == 4) {
+            const int number = Const::retCurrentMondai(catNo, stage);
+            if (std::find(bonus.begin(), bonus.end(), number) == bonus.end()) {
+                bonus.push_back(number);
+                tx.setString(Const::DATA_BONUS_HINT, joinIntList(bonus));
+                outcome.bonusGranted = true;
+                const int32_t held = std::max(0, tx.getInt(Const::DATA_HINT_COUNT, state.hintCount));
+                result.hintCount = std::max(0, addSaturated(held, BONUS_HINTS));
+                tx.setInt(Const::DATA_HINT_COUNT, result.hintCount);
+            }
         }
-    }
+        result.bonusList = bonus;
+
+        if (stage == count - 1) {
+            tx.setInt(latestKey(catNo), -1);
+            outcome.levelComplete = true;
+            outcome.nextStage = -1;
+        } else {
+            outcome.nextStage = stage + 1;
+            if (codes[static_cast<size_t>(stage + 1)] == 0) tx.setInt(latestKey(catNo), stage + 1);
+        }
+    });
+    // The screen goes on with the outcome whether or not it reached the disk: what could
+    // not be written is kept by the store and written later.
+    state = result;
     return outcome;
 }
 

@@ -21,7 +21,7 @@ inline constexpr float TITLE_TEXT_Y = 196;
 inline constexpr float TAGLINE_Y = 128;
 inline constexpr Vec2 START_POSI{0, -40};
 inline constexpr Vec2 START_SIZE{340, 124};
-inline constexpr float START_LABEL_X = 34;   // right of the play mark drawn on the button
+inline constexpr float START_LABEL_X = 44;   // between the play mark and the round end, clear of both
 inline constexpr float LINK_Y = -240;
 inline constexpr float LINK_X = 180;
 inline constexpr Vec2 LINK_SIZE{112, 112};

@@ -62,10 +62,8 @@ void TitleMgr::open() {
         store.setInt(Const::DATA_GETAD, 0);
     } else {
         setAd();
-        if (store.getInt(Const::DATA_MOVE_PNG, 0) == 0) {
-            routines().start(loadPng());
-            store.setInt(Const::DATA_MOVE_PNG, 1);
-        }
+        // DATA_MOVE_PNG is set by the copy once the picture is written.
+        if (store.getInt(Const::DATA_MOVE_PNG, 0) == 0) routines().start(loadPng());
     }
 
     // 5 and 6. Progress, records, level entries and the total.
@@ -103,18 +101,15 @@ void TitleMgr::open() {
 
 void TitleMgr::readOrInitialiseProgress() {
     SettingsStore& store = services().store;
+    // A first run keeps any clear list already stored, so both paths build from the store.
     const bool firstRun = store.getInt(Const::DATA_INIT, 0) == 0;
-    std::vector<LevelProgress> progress;
-    if (firstRun) {
-        initialiseProgress(store);
-    } else {
-        progress = readProgress(store);
-    }
+    const std::vector<LevelProgress> progress =
+        firstRun ? initialiseProgress(store) : readProgress(store);
     int total = 0;
     int firstStageNo = 0;
     for (int k = 0; k < LEVEL_COUNT; ++k) {
         std::vector<TitleStageData> records;
-        if (firstRun || static_cast<size_t>(k) >= progress.size()) {
+        if (static_cast<size_t>(k) >= progress.size()) {
             records = buildFirstRunRecords(k, firstStageNo);
         } else {
             records = buildStageRecords(k, firstStageNo, progress[static_cast<size_t>(k)]);
@@ -180,10 +175,13 @@ void TitleMgr::pushCategory(int catNo) {
 void TitleMgr::pushStage(int stageNo) {
     SettingsStore& store = services().store;
     soundMgr->playSE(SoundMgr::TITLE_START);
-    store.setInt(Const::DATA_SEL_CATEGORY, selCatNo);
-    store.setInt(Const::DATA_SEL_STAGE, stageNo);
-    store.deleteKey(Const::DATA_DEF_PANEL_INFO);
-    store.deleteKey(Const::DATA_HINT_USE);
+    // The choice and the end of the old hint board go together.
+    store.transaction([&](SettingsStore& tx) {
+        tx.setInt(Const::DATA_SEL_CATEGORY, selCatNo);
+        tx.setInt(Const::DATA_SEL_STAGE, stageNo);
+        tx.deleteKey(Const::DATA_DEF_PANEL_INFO);
+        tx.deleteKey(Const::DATA_HINT_USE);
+    });
     fadeAnime("SCENE");
 }
 

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "catalogue/Const.h"
+#include "generator/DuplicateReport.h"
 #include "generator/MakeAutoMgr.h"
 #include "platform/testing/TestServices.h"
 
@@ -39,9 +40,30 @@ protected:
     testing::TestGame game{42};
 };
 
-TEST_F(MakeAutoMgrTest, OpensWithAPreviewAndTheDuplicateReport) {
+// The screen opens idle: the duplicate report once, no search, no preview; runs begin with
+// START only.
+TEST_F(MakeAutoMgrTest, OpensIdleWithTheDuplicateReport) {
     open({6, 2, 2, 1});
+    EXPECT_FALSE(mgr().isRunning());
+    // Exactly the report of the shipped last level (no lines when it has no duplicates).
+    const std::vector<std::string> opened = game.log.lines;
+    EXPECT_EQ(opened, DuplicateReport::checkBuiltIn(Const::CATEGORY_COUNT - 1));
+    for (int i = 0; i < 30; ++i) game.tick();
+    EXPECT_FALSE(mgr().isRunning());
+    EXPECT_EQ(game.log.lines, opened) << "nothing searched by itself";
+    const auto& cells = mgr().panelImgListForTest();
+    EXPECT_TRUE(std::none_of(cells.begin(), cells.end(), [](Node* n) { return n->active; }));
+    EXPECT_TRUE(mgr().addStrForTest().empty());
+
+    press("START");
     waitForRun();
+    EXPECT_TRUE(game.log.contains("END")) << "a run ends with END";
+    for (size_t i = opened.size(); i < game.log.lines.size(); ++i)
+        EXPECT_NE(game.log.lines[i].rfind("11:", 0), 0u) << "the report is not repeated";
+}
+
+TEST_F(MakeAutoMgrTest, ARunShowsItsPreview) {
+    open({6, 2, 2, 1});
     startUntilResult();
     const std::string& line = mgr().addStrForTest();
     EXPECT_EQ(line.rfind("6:", 0), 0u);
@@ -75,7 +97,6 @@ TEST_F(MakeAutoMgrTest, OpensWithAPreviewAndTheDuplicateReport) {
 
 TEST_F(MakeAutoMgrTest, AddClearAndStart) {
     open({5, 1, 1, 0});
-    waitForRun();
     startUntilResult();
     const std::string first = mgr().addStrForTest();
     press("ADD");
@@ -96,7 +117,6 @@ TEST_F(MakeAutoMgrTest, AddClearAndStart) {
 
 TEST_F(MakeAutoMgrTest, StopEndsASearchUnderWay) {
     open({8, 3, 10, 6});
-    waitForRun();
     for (int i = 0; i < 20; ++i) {
         press("START");
         press("STOP");
@@ -112,9 +132,14 @@ TEST_F(MakeAutoMgrTest, StopEndsASearchUnderWay) {
 
 TEST_F(MakeAutoMgrTest, RefusedSettingsAreSaidInTheLog) {
     open({4, 0, 0, 9});
-    waitForRun();
-    EXPECT_TRUE(std::any_of(game.log.lines.begin(), game.log.lines.end(),
-                            [](const std::string& l) { return l.rfind("refused: blankCount 9", 0) == 0; }));
+    auto refusals = [&] {
+        return std::count_if(game.log.lines.begin(), game.log.lines.end(),
+                             [](const std::string& l) { return l.rfind("refused: blankCount 9", 0) == 0; });
+    };
+    EXPECT_EQ(refusals(), 1) << "said when the screen opens";
+    press("START");
+    EXPECT_FALSE(mgr().isRunning());
+    EXPECT_EQ(refusals(), 2) << "and again for a START that cannot run";
 }
 
 }  // namespace

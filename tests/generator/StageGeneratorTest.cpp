@@ -83,11 +83,22 @@ TEST(StageGenerator, NoEdgeDrawsLogNothingBeforeTheBoard) {
 }
 
 TEST(StageGenerator, RefusesObstaclesThatCannotFit) {
-    // Settings that can never fit are refused before drawing anything.
-    EXPECT_NE(StageGenerator::checkSettings({4, 0, 0, 5}), "");
-    EXPECT_EQ(StageGenerator::checkSettings({4, 0, 0, 4}), "");
-    EXPECT_NE(StageGenerator::checkSettings({9, 0, 0, 0}), "");
-    EXPECT_NE(StageGenerator::checkSettings({6, -1, 0, 0}), "");
+    // Settings that can never fit are refused before drawing anything; the largest that
+    // fit are accepted.
+    struct Case { MakeAutoSettings s; bool accepted; };
+    const Case cases[] = {
+        {{4, 0, 0, 5}, false},  {{4, 0, 0, 4}, true},     // inner cells of a 4x4 board
+        {{9, 0, 0, 0}, false},  {{3, 0, 0, 0}, false},    // widths a stage string cannot have
+        {{4, 0, 0, 0}, true},   {{8, 0, 0, 0}, true},
+        {{6, -1, 0, 0}, false}, {{6, 11, 0, 0}, true}, {{6, 12, 0, 0}, false},
+        {{4, 0, 14, 0}, true},  {{4, 0, 15, 0}, false}, {{4, 0, 11, 4}, false},  // 16 cells, 2 stay
+        {{8, 0, 62, 0}, true},  {{8, 0, 27, 36}, false}, {{6, 0, 1000, 0}, false},
+    };
+    for (const Case& c : cases) {
+        const std::string error = StageGenerator::checkSettings(c.s);
+        EXPECT_EQ(error.empty(), c.accepted) << c.s.width << " " << c.s.oneCount << " " << c.s.aroundCount
+                                             << " " << c.s.blankCount << ": " << error;
+    }
 
     // Edge obstacles that grew inward leave fewer free inner cells than asked for.
     ScriptedRandom random({0, 1, 1, 1});  // marks 1, 5, 9: two of the four inner cells
@@ -139,7 +150,7 @@ StageInfo toStage(int width, const MakeAutoResult& r) {
 TEST(StageGenerator, SeededRunsGiveOnlyValidStages) {
     const MakeAutoSettings settings[] = {
         {4, 1, 0, 0}, {4, 2, 2, 1}, {5, 0, 3, 1}, {5, 3, 1, 0}, {6, 2, 4, 2},
-        {6, 0, 0, 0}, {7, 2, 6, 3}, {7, 1, 0, 0}, {8, 2, 8, 6}, {8, 0, 2, 0}, {3, 1, 2, 1},
+        {6, 0, 0, 0}, {7, 2, 6, 3}, {7, 1, 0, 0}, {8, 2, 8, 6}, {8, 0, 2, 0}, {4, 3, 10, 2},
     };
     int goals = 0, loops = 0;
     for (const MakeAutoSettings& s : settings) {
@@ -289,6 +300,68 @@ TEST(StageGenerator, SeededAndGenericRandomRunAlike) {
         }
     }
     EXPECT_GT(loopLimitHits, 0) << "no run reached the placement limit";
+}
+
+// A seed's log and output are what the stage author reruns to get a stage back, so they
+// must never drift while the search is made faster. One short run word for word, and the
+// logs, output lines, placement counts and the random state left behind of 40 seeds for
+// four settings through a digest (FNV-1a of the joined text) taken from the first search.
+TEST(StageGenerator, ASeedGivesTheSameLogAndOutputAsEver) {
+    {
+        StageGenerator generator(MakeAutoSettings{5, 1, 1, 0});
+        SeededRandom random(2);
+        testing::CaptureLog log;
+        const MakeAutoResult r = generator.start(random, &log);
+        std::vector<std::string> expected = {"IN"};
+        for (const char* e : {"A0", "A1", "A2", "A3", "A4", "B5", "B9", "B10", "B14", "B15", "B19",
+                              "A20", "A21", "A22", "A23", "A24"})
+            expected.push_back(e);
+        const std::vector<std::string> rest = {
+            "19 ",
+            "-- -- -- -- -- \n-- -- -- 99 99 \n-- -- 99 00 00 \n-- -- 99 00 -03 \n-- -- 99 00 99 \n",
+            "GOAL",
+            "END",
+            "99 01 99 03 99 \n01 01 01 99 99 \n99 01 99 00 00 \n02 99 99 00 -- \n02 99 99 00 99 \n",
+            "USE 20 5 2 0 ",
+            "5:20,5,2,0:99,1,99,3,99,1,1,1,99,99,99,1,99,0,0,2,99,99,0,98,2,99,99,0,99",
+        };
+        expected.insert(expected.end(), rest.begin(), rest.end());
+        EXPECT_EQ(log.lines, expected);
+        EXPECT_EQ(r.loopCount, 26);
+    }
+    struct Pinned {
+        MakeAutoSettings settings;
+        uint64_t digest;
+        int goals;
+    };
+    const Pinned pinned[] = {
+        {{8, 2, 3, 3}, 0xa3fec0d77c632d4eull, 33},
+        {{6, 2, 2, 1}, 0x0a409e83cb5521bbull, 29},
+        {{5, 3, 4, 0}, 0x0536886b2143e359ull, 20},
+        {{7, 1, 0, 2}, 0x674679dc7de289ffull, 37},
+    };
+    auto fnv = [](uint64_t h, const std::string& text) {
+        for (unsigned char c : text) h = (h ^ c) * 0x100000001b3ull;
+        return h;
+    };
+    for (const Pinned& p : pinned) {
+        StageGenerator generator(p.settings);
+        uint64_t h = 0xcbf29ce484222325ull;
+        int goals = 0;
+        for (uint64_t seed = 1; seed <= 40; ++seed) {
+            SeededRandom random(seed);
+            testing::CaptureLog log;
+            const MakeAutoResult r = generator.start(random, &log);
+            goals += r.isGoal;
+            std::string text;
+            for (const std::string& line : log.lines) text += line + "\n";
+            h = fnv(h, text + "|" + r.addStr + "|" + std::to_string(r.loopCount) + "|" +
+                           std::to_string(random.next()) + "\n");
+        }
+        SCOPED_TRACE("width " + std::to_string(p.settings.width));
+        EXPECT_EQ(goals, p.goals);
+        EXPECT_EQ(h, p.digest);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <string>
 #include <iterator>
 #include <limits>
 #include <vector>
@@ -61,6 +64,52 @@ TEST(SeededRandom, SkippedDrawsLeaveTheStateOfMadeOnes) {
         skipped.skipRange(n, 100);
         for (int k = 0; k < 100; ++k) made.range(n);
         EXPECT_EQ(skipped.next(), made.next()) << "n " << n;
+    }
+}
+
+// A state whose next output is x: output = rotl(s1 * 5, 7) * 9, undone with the inverses of
+// 9 and 5 modulo 2^64.
+SeededRandom stateGiving(uint64_t x) {
+    auto inverse = [](uint64_t a) {
+        uint64_t inv = a;
+        for (int i = 0; i < 6; ++i) inv *= 2 - a * inv;
+        return inv;
+    };
+    const uint64_t s1 = std::rotr(x * inverse(9), 7) * inverse(5);
+    return SeededRandom(std::array<uint64_t, 4>{0x0123456789abcdefull, s1, 0x0fedcba987654321ull, 42});
+}
+
+// Batch draws give the values and leave the state of one call per draw, also when the
+// first draw falls in the rejected top block (made to happen here: by chance it is one
+// in 2^59 or rarer).
+TEST(SeededRandom, BatchDrawsMatchSingleDrawsAlsoAcrossARejectedWord) {
+    for (int n : {2, 3, 35, 36, 64, 81, 200}) {
+        const uint64_t limit = MAX - MAX % static_cast<uint64_t>(n);
+        for (bool rejected : {false, true}) {
+            SCOPED_TRACE("n " + std::to_string(n) + (rejected ? " rejected first" : ""));
+            auto start = [&] { return rejected ? stateGiving(limit + (MAX - limit) / 2) : SeededRandom(uint64_t(n)); };
+            if (rejected) {
+                SeededRandom probe = start();
+                ASSERT_GE(probe.next(), limit);
+            }
+            SeededRandom single = start(), batch = start(), skipped = start();
+            std::vector<int> one, many(50);
+            for (int k = 0; k < 50; ++k) one.push_back(single.range(n));
+            batch.fillRange(n, many.data(), 50);
+            EXPECT_EQ(many, one);
+            skipped.skipRange(n, 50);
+            const uint64_t after = single.next();
+            EXPECT_EQ(batch.next(), after);
+            EXPECT_EQ(skipped.next(), after);
+            if (n == 35 || n == 36) {
+                SeededRandom fixed = start();
+                std::vector<int> fixedMany(50);
+                if (n == 35) fixed.fillRangeOf<35>(fixedMany.data(), 50);
+                else fixed.fillRangeOf<36>(fixedMany.data(), 50);
+                EXPECT_EQ(fixedMany, one);
+                EXPECT_EQ(fixed.next(), after);
+            }
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,7 @@ TEST_F(TriggerFixture, DisabledOrHiddenParticipantsGiveExits) {
 
 TEST_F(TriggerFixture, BoxesFollowWorldScaleAndTouchingEdgesDoNotCount) {
     cell("A", {0, 0});
-    panel->position = {60, 0};  // 10 + 50 = 60: edges touch only
+    panel->position = {60, 0};  // 10 + 50 = 60: edges touch only, on A's right side
     world.update();
     EXPECT_TRUE(events.empty());
     root.scale = {2, 2};  // boxes and distances double alike: still only touching
@@ -94,6 +95,36 @@ TEST_F(TriggerFixture, BoxesFollowWorldScaleAndTouchingEdgesDoNotCount) {
     panel->position = {59, 0};
     world.update();
     EXPECT_EQ(events, (std::vector<std::string>{"enter A"}));
+}
+
+// Colliders 120 apart with reaches of 10 + 50 = 60 tile the line: every trigger position is
+// over exactly one of them, also where two meet, and also under a scale that float rounding
+// does not keep exact.
+TEST_F(TriggerFixture, CollidersThatMeetLeaveNoGapAndNoOverlap) {
+    TriggerWorld grid;
+    std::vector<bool> inside(16, false);
+    for (int i = 0; i < 16; ++i) {
+        Node* c = root.addChild(std::to_string(i));
+        c->position = {120.0f * static_cast<float>(i % 4), 120.0f * static_cast<float>(i / 4)};
+        grid.addCollider(*c, {100, 100});
+    }
+    grid.addTrigger(
+        *panel, {20, 20}, [&](Node& c) { inside[std::stoul(c.name)] = true; },
+        [&](Node& c) { inside[std::stoul(c.name)] = false; });
+    for (float scale : {1.0f, 1.24f}) {
+        root.scale = {scale, scale};
+        for (float x = -59.5f; x < 420.0f; x += 2.5f) {      // every 2.5 units, meeting lines too
+            for (float y : {-60.0f, -30.0f, 0.0f, 60.0f, 61.25f, 180.0f, 300.0f, 419.0f}) {
+                panel->position = {x, y};
+                grid.update();
+                const int count = static_cast<int>(std::count(inside.begin(), inside.end(), true));
+                ASSERT_EQ(count, 1) << "scale " << scale << " at " << x << ", " << y;
+            }
+        }
+    }
+    panel->position = {420.5f, 0};  // beyond the last collider's right edge
+    grid.update();
+    EXPECT_EQ(std::count(inside.begin(), inside.end(), true), 0);
 }
 
 TEST_F(TriggerFixture, ClearFromCallbackStopsDelivery) {

@@ -28,6 +28,7 @@ protected:
     void SetUp() override {
         assets = makeTempDir("tangrelle-sound");
         writeText(assets + "/sounds/test/tone.wav", toneWav(0.3f));
+        std::filesystem::create_directories(assets + "/sprites");  // an assets folder has pictures
     }
     void TearDown() override {
         std::error_code ec;
@@ -47,6 +48,7 @@ TEST_F(AudioPlayers, PlayersOwnTheirChannels) {
     first->play();
     second->play();
     music->play();
+    rig.frontEnd->frame(1.0f / 60.0f);   // music loads after a presented frame
     EXPECT_TRUE(first->isPlaying());
     EXPECT_TRUE(second->isPlaying());
     EXPECT_FLOAT_EQ(first->volume(), 0.5f);

@@ -124,6 +124,41 @@ TEST_F(PlayShots, SettingsLayer) {
     expectDrawn(img, m.setBgmSwitchImg->worldPosition(), "music knob");
 }
 
+// Both switches off: the tracks turn from green to grey where the word shows.
+TEST_F(PlayShots, SettingsWithBothSwitchesOff) {
+    GameMgr& m = open(0, 1);
+    tapNode(*m.settingBtn->btnImg);
+    run(0.3f);
+    // Between the knob's edge and the word: plain track colour.
+    auto trackPoint = [](const Node& knob, float side) {
+        return knob.parent()->worldPosition() + Vec2{side * 10.0f * layout::SETTING_SWITCH_SCALE, 14.0f};
+    };
+    const auto on = shoot("settings");
+    const uint32_t musicOn = rig.at(on, trackPoint(*m.setBgmSwitchImg, 1));
+    tapNode(*m.setBgmBtn->btnImg);
+    tapNode(*m.setSeBtn->btnImg);
+    run(0.3f);
+    const auto off = shoot("settings-off");
+    EXPECT_GT(colourDistance(musicOn, rig.at(off, trackPoint(*m.setBgmSwitchImg, -1))), 60)
+        << hex(musicOn) << " vs " << hex(rig.at(off, trackPoint(*m.setBgmSwitchImg, -1)));
+    EXPECT_GT(colourDistance(musicOn, rig.at(off, trackPoint(*m.setSeSwitchImg, -1))), 60);
+    expectDrawn(off, m.setSeSwitchImg->worldPosition(), "effects knob");
+}
+
+// Ctrl comes from the key event itself: the dummy driver's keyboard state never has Ctrl
+// down, as after a quick Ctrl+Z whose Ctrl is up again before the frame reads the queue.
+TEST_F(PlayShots, CtrlZUndoesThroughTheKeyEvents) {
+    GameMgr& m = open(0, 1);
+    place(0);
+    ASSERT_EQ(m.historyList.size(), 1u);
+    rig.frontEnd->simulateKey(Key::Z);   // without Ctrl: nothing
+    run(0.1f);
+    EXPECT_EQ(m.historyList.size(), 1u);
+    rig.frontEnd->simulateKey(Key::Z, true);
+    run(0.1f);
+    EXPECT_TRUE(m.historyList.empty());
+}
+
 TEST_F(PlayShots, VideoOffer) {
     rig.store.setInt(Const::DATA_HINT_COUNT, 0);
     GameMgr& m = open(0, 1);

@@ -120,6 +120,41 @@ TEST_F(Renderer, TintsBlendsAndHidesInactiveNodes) {
     EXPECT_EQ(hex(rig.at(image, {200, 200})), hex(WHITE));
 }
 
+// Nothing drawn before an opaque cover over the whole window can show, so the renderer skips
+// it; what it must not skip: whatever comes after the cover, and everything when the cover is
+// translucent or clipped by a parent to part of the window.
+TEST_F(Renderer, CoversHideOnlyWhatTheyReallyHide) {
+    struct Case {
+        const char* name;
+        float coverAlpha;
+        bool clippedParent;
+        uint32_t underneath;   // the red square drawn before the cover, as it shows
+    } cases[] = {
+        {"opaque cover", 1.0f, false, 0x00FF00FFu},
+        {"translucent cover", 0.5f, false, 0x808000FFu},
+        {"cover clipped by its parent", 1.0f, true, RED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderRig rig(640, 1136, assets);
+        ASSERT_TRUE(rig.ok) << rig.error;
+        rig.startFixture([&](Node& root) {
+            square(root, "test/white", {0, 0}, {640, 1136});
+            square(root, "test/white", {0, 0}, {80, 80}).color = {1, 0, 0, 1};
+            Node& layer = *root.addChild("layer");
+            Node& holder = square(layer, "test/white", {0, 300}, {100, 100});
+            holder.color = {1, 1, 1, 0};   // an invisible box that may clip what it holds
+            holder.clipChildren = c.clippedParent;
+            Node& cover = square(holder, "ui/white", {0, -300}, {700, 1200});
+            cover.color = {0, 1, 0, c.coverAlpha};
+            square(root, "test/white", {100, 0}, {80, 80}).color = {0, 0, 1, 1};
+        });
+        const sdl::RgbaImage image = rig.show();
+        EXPECT_LE(colourDistance(rig.at(image, {0, 0}), c.underneath), 2) << hex(rig.at(image, {0, 0}));
+        EXPECT_EQ(hex(rig.at(image, {100, 0})), hex(BLUE));
+    }
+}
+
 // Columns of the window where dark text pixels lie in a band of rows around y.
 std::pair<int, int> inkColumns(const sdl::RgbaImage& image, int y0, int y1) {
     int lo = image.width, hi = -1;

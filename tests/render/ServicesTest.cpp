@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sdl/AssetPaths.h"
+#include "platform/sdl/ErrorBox.h"
 #include "platform/sdl/SdlServices.h"
 #include "platform/testing/TestServices.h"
 
@@ -26,14 +27,43 @@ TEST(ClipboardShareTest, CopiesTextAndShowsAToastThatGoesAway) {
         share.share("13 stages cleared!", "https://x.invalid/a", "");
         EXPECT_EQ(system.clipboard, "13 stages cleared! https://x.invalid/a");
         ASSERT_EQ(overlay.children().size(), 1u) << "a second share keeps one toast";
-        const Node& toast = *overlay.children()[0];
-        ASSERT_TRUE(toast.text.has_value());
-        EXPECT_EQ(toast.text->value, japanese ? "クリップボードにコピーしました" : "Copied to the clipboard");
+        const Node* words = overlay.children()[0]->find("text");
+        ASSERT_TRUE(words && words->text);
+        EXPECT_EQ(words->text->value, japanese ? "クリップボードにコピーしました" : "Copied to the clipboard");
+        EXPECT_EQ(words->text->color, (Color{1, 1, 1, 1}));
+        EXPECT_EQ(words->color, (Color{1, 1, 1, 1})) << "white words, not tinted by the dark plate";
 
         share.update(ClipboardShare::TOAST_SECONDS - 0.1f);
         ASSERT_EQ(overlay.children().size(), 1u);
         EXPECT_LT(overlay.children()[0]->color.a, 0.88f) << "fades before it goes";
         share.update(0.2f);
+        EXPECT_TRUE(overlay.children().empty());
+    }
+}
+
+// A link the browser could not open: the address goes to the clipboard and the toast
+// shows it under its caption; it replaces a share's toast rather than stacking on it.
+TEST(ClipboardShareTest, LinkThatCouldNotBeOpenedIsCopiedAndShown) {
+    for (bool japanese : {false, true}) {
+        SCOPED_TRACE(japanese ? "ja" : "en");
+        testing::FakeSystem system;
+        system.japanese = japanese;
+        testing::CaptureLog log;
+        Node overlay("overlay");
+        ClipboardShare share(system, log);
+        share.setOverlay(&overlay);
+        share.share("12 stages cleared!", "", "");
+        share.copyLink("https://store.example.invalid/apps/tangrelle");
+        EXPECT_EQ(system.clipboard, "https://store.example.invalid/apps/tangrelle");
+        ASSERT_EQ(overlay.children().size(), 1u);
+        const Node* words = overlay.children()[0]->find("text");
+        ASSERT_TRUE(words && words->text);
+        EXPECT_EQ(words->text->value,
+                  std::string(japanese ? "リンクをクリップボードにコピーしました" : "Link copied to the clipboard") +
+                      "\nhttps://store.example.invalid/apps/tangrelle");
+        share.update(ClipboardShare::TOAST_SECONDS + 0.5f);
+        EXPECT_EQ(overlay.children().size(), 1u) << "a link stays long enough to be read";
+        share.update(ClipboardShare::LINK_TOAST_SECONDS);
         EXPECT_TRUE(overlay.children().empty());
     }
 }
@@ -53,6 +83,15 @@ TEST(SystemLanguage, JapaneseLocalesOnly) {
     for (const auto& c : cases) EXPECT_EQ(localeIsJapanese(c.locale), c.japanese) << c.locale;
     EXPECT_TRUE(detectJapanese(true));
     EXPECT_FALSE(detectJapanese(false));
+}
+
+TEST(ErrorBox, OnlyDriversWithAScreenGetABox) {
+    const struct {
+        const char* driver;
+        bool screen;
+    } cases[] = {{"x11", true},        {"wayland", true}, {"KMSDRM", true},
+                 {"dummy", false},     {"offscreen", false}, {"", false}};
+    for (const auto& c : cases) EXPECT_EQ(driverShowsAScreen(c.driver), c.screen) << c.driver;
 }
 
 TEST(Folders, WritableFolderIsCreatedOrRefused) {

@@ -57,6 +57,40 @@ TEST_F(TitleRender, MainLayerShowsTheLogoAndTheStartButtonOnceTheFadeIsGone) {
     EXPECT_LT(channelOf(pink, 16), 170) << hex(pink);
 }
 
+// The start button's label keeps clear of the play mark and of the pill's round end in both
+// languages (the Japanese word is twice as wide as the English one).
+TEST_F(TitleRender, StartLabelStandsClearOfThePlayMark) {
+    rig.director.start("TitleScene");
+    rig.show(30);
+    Node* start = title().findButton("CATEGORY")->btnImg;
+    Node* label = start->find("label");
+    ASSERT_NE(label, nullptr);
+    const Vec2 centre = start->worldPosition();
+    auto white = [](uint32_t rgba) {
+        return channelOf(rgba, 24) > 235 && channelOf(rgba, 16) > 235 && channelOf(rgba, 8) > 235;
+    };
+    for (const char* word : {"START", "スタート"}) {
+        SCOPED_TRACE(word);
+        label->text->value = word;
+        const sdl::RgbaImage image = shot(std::string("start-label-") + (word[0] == 'S' ? "en" : "ja"), 0.1f);
+        auto column = [&](int x) {
+            for (int y = -26; y <= 26; y += 2)
+                if (white(rig.at(image, centre + Vec2{static_cast<float>(x), static_cast<float>(y)}))) return true;
+            return false;
+        };
+        int markRight = -104;  // the play mark's white disc is centred here
+        ASSERT_TRUE(column(markRight)) << "no play mark";
+        while (markRight < 158 && column(markRight + 1)) ++markRight;
+        int labelLeft = markRight + 1, labelRight = -999;
+        while (labelLeft < 158 && !column(labelLeft)) ++labelLeft;
+        for (int x = labelLeft; x < 158; ++x)
+            if (column(x)) labelRight = x;
+        ASSERT_LT(labelLeft, 158) << "no label drawn";
+        EXPECT_GE(labelLeft - markRight, 20) << "mark ends at " << markRight << ", label starts at " << labelLeft;
+        EXPECT_LE(labelRight, 150) << "the label reaches the round end";
+    }
+}
+
 TEST_F(TitleRender, StageGridOfAFreshStoreShowsOnlyTheFirstStageOpen) {
     initialiseProgress(rig.store);
     rig.store.setInt(Const::DATA_INIT, 2);

@@ -156,9 +156,13 @@ TEST(PlayPlacement, DraggedPanelIsOverOneCellAtATime) {
     const Vec2 up{0, layout::PICK_ABOVE};
     const Vec2 a = d.cellWorld(6) - up;  // 5 x 5: cell 6, then 7 to its right, 12 below-right
     d.game->press(d.slotWorld(0));
+    // The cells' reaches meet (62 apart, 31 each way): the path is over 6 until it reaches
+    // the corner the four cells share, which belongs to exactly one of them (7: the cells
+    // hold their left and bottom edges), and over 12 after it. Never over none.
     for (int step = 0; step <= 62; ++step) {
         d.game->drag(a + Vec2{static_cast<float>(step), -static_cast<float>(step)});
-        EXPECT_TRUE(m.haitiIndex == 6 || m.haitiIndex == 12 || m.haitiIndex == -1) << step;
+        const int want = step < 31 ? 6 : step == 31 ? 7 : 12;
+        EXPECT_EQ(m.haitiIndex, want) << step;
     }
     EXPECT_EQ(m.haitiIndex, 12);
     d.game->drag(a);

@@ -17,7 +17,7 @@ TEST(PlayResult, FirstClearStoresProgressAndPresentsTheResult) {
     MemoryStore& s = d.game->store;
     EXPECT_EQ(s.getString("DATA_SCORE_CAT_0", ""), "0,1,0,0,0,0,0,0,0,0");
     EXPECT_EQ(s.getInt("DATA_LATEST_STAGE_CAT_0", -9), 2);
-    EXPECT_FALSE(s.has(Const::DATA_CLEAR_COUNT));  // the title recounts it
+    EXPECT_EQ(s.getInt(Const::DATA_CLEAR_COUNT, -9), 1);  // stored with the clear
     EXPECT_EQ(m.clearCount, 1);
     EXPECT_TRUE(d.game->log.contains("ゴール！"));
     EXPECT_EQ(d.game->audio.countPlayed("game/clear"), 1);

@@ -93,6 +93,33 @@ TEST(PlayTutorial, WalksThroughEveryStepAndRecordsTheEnd) {
     EXPECT_FLOAT_EQ(m.rBonusHintImg->scale.x, 0.0f);
 }
 
+// The highlighted copy over slot 2 shows the panel the slot holds, before and after the tap
+// that turns it.
+TEST(PlayTutorial, HighlightedCopyFollowsTheTurn) {
+    PlayDriver d;
+    GameMgr& m = d.open(0, 0);
+    d.dropSlotOn(0, 10);
+    d.pressButton(*m.tutoBtn);
+    d.pressButton(*m.tutoBtn);
+    d.dropSlotOn(1, 4);
+    ASSERT_EQ(m.tutoKbn, 4);
+    auto shownCells = [](const SelPanelMgr& v) {
+        std::vector<bool> on;
+        for (Node* c : v.panelImgs) on.push_back(c->active);
+        return on;
+    };
+    const SelPanelMgr& copy = *m.tSelPanelMgrs[2];
+    const SelPanelMgr& slot = *m.selPanelMgrs[2];
+    EXPECT_EQ(shownCells(copy), shownCells(slot));
+    const auto upright = shownCells(slot);
+    d.tapSlot(2);
+    ASSERT_EQ(m.selPanelArray[2], 1);
+    EXPECT_NE(shownCells(slot), upright);
+    EXPECT_EQ(shownCells(copy), shownCells(slot));
+    EXPECT_TRUE(copy.root->activeInHierarchy());
+    EXPECT_FALSE(copy.btnImg->active);  // the copy never takes the touch meant for the slot
+}
+
 TEST(PlayTutorial, RunsAgainOnEveryVisit) {
     PlayDriver d;
     initialiseProgress(d.game->store);

@@ -1,4 +1,7 @@
 // The title screen's opening, its layer changes and the way into the play screen.
+#include <algorithm>
+#include <cmath>
+
 #include "TitleFixture.h"
 
 #include "config/GameConfig.h"
@@ -37,6 +40,21 @@ TEST_F(TitleFixture, FirstRunOnAnEmptyStoreWritesTheInitialProgress) {
     EXPECT_FALSE(t.stageLayer->active);
     EXPECT_FALSE(t.fadeImg->active);
     EXPECT_EQ(t.debugBtn, nullptr);
+}
+
+// A DATA_INIT of the wrong kind reads as never set up; the setup that follows keeps the
+// clears that are stored, and the title shows them (it used to wipe four clears).
+TEST_F(TitleFixture, SetupAfterADamagedInitFlagKeepsAndShowsTheClears) {
+    storeInitialised();
+    storeProgress(0, 4);
+    game.store.setString(Const::DATA_INIT, "2");
+    TitleMgr& t = openTitle();
+    EXPECT_EQ(game.store.getString(scoreKey(0), ""), "1,1,1,1,0,0,0,0,0,0");
+    EXPECT_EQ(game.store.getInt(latestKey(0), 0), 4);
+    EXPECT_EQ(game.store.getInt(Const::DATA_INIT, 0), 1);
+    EXPECT_EQ(game.store.getInt(Const::DATA_CLEAR_COUNT, -1), 4);
+    EXPECT_EQ(t.catClearCountText->text->value, "4 / 750");
+    EXPECT_EQ(t.stageClearCountList[0], 4);
 }
 
 TEST_F(TitleFixture, OpeningFadeIsOnlyTheFadeOutFromOpaqueGrey) {
@@ -178,12 +196,37 @@ TEST_F(TitleFixture, ReturnThroughAHomeButtonRequestsNoSecondBannerOrCopy) {
     EXPECT_EQ(game.system.files.count("/rw/icon.png"), 0u);
 }
 
-TEST_F(TitleFixture, FailedIconCopyIsLoggedAndNotRetried) {
-    game.system.files.erase("/ro/icon.png");
-    openTitle();
-    EXPECT_EQ(game.system.files.count("/rw/icon.png"), 0u);
-    EXPECT_TRUE(game.log.contains("icon copy failed: cannot read /ro/icon.png"));
-    EXPECT_EQ(game.store.getInt(Const::DATA_MOVE_PNG, 0), 1);
+// A copy that fails is not marked as done, so the next start tries again; the mark is
+// stored only once the picture is written.
+TEST_F(TitleFixture, FailedIconCopyIsLoggedAndTriedAgainAtTheNextStart) {
+    struct Case {
+        const char* what;
+        bool sourceMissing, writeFails;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"unreadable source", true, false, "icon copy failed: cannot read /ro/icon.png"},
+        {"full disk", false, true, "icon copy failed: cannot write /rw/icon.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.store.deleteAll();
+        game.system.files = {{"/ro/icon.png", {1, 2, 3}}};
+        if (c.sourceMissing) game.system.files.erase("/ro/icon.png");
+        game.system.failWrites = c.writeFails;
+        openTitle();
+        EXPECT_EQ(game.system.files.count("/rw/icon.png"), 0u);
+        EXPECT_TRUE(game.log.contains(c.logLine));
+        EXPECT_EQ(game.store.getInt(Const::DATA_MOVE_PNG, 0), 0);
+
+        // The next start, with the fault gone, copies it and marks it.
+        game.system.files["/ro/icon.png"] = {1, 2, 3};
+        game.system.failWrites = false;
+        game.director.switchScene("TitleScene");
+        game.runFor(0.5f);
+        EXPECT_EQ(game.system.files.count("/rw/icon.png"), 1u);
+        EXPECT_EQ(game.store.getInt(Const::DATA_MOVE_PNG, 0), 1);
+    }
 }
 
 TEST_F(TitleFixture, LinksOpenTheirPagesInThePlayersLanguage) {
@@ -299,6 +342,50 @@ TEST_F(TitleFixture, ScreenshotKeyOnlyWithAFolder) {
     game.pressKey(Key::A);
     game.pressKey(Key::Z);
     EXPECT_EQ(game.capture.saved, std::vector<std::string>{"/shots/1223090507.png"});
+}
+
+}  // namespace tangrelle::title_test
+
+namespace tangrelle::title_test {
+
+// Over ten minutes of hops (about 150 cycles) every piece stays between its rest height
+// and 10 above it, reaches both in every cycle, and is back at rest exactly between hops:
+// a piece whose drop started from a height read a frame early would sink a little each
+// cycle.
+TEST_F(TitleFixture, LogoHopsStayOnTheirRestHeightOverALongTime) {
+    TitleMgr& t = openTitle();
+    const size_t n = t.titleLogoCubeImgs.size();
+    ASSERT_EQ(n, 5u);
+    std::vector<float> rest;
+    for (Node* piece : t.titleLogoCubeImgs) rest.push_back(piece->position.y);
+    const float cycle = TitleMgr::LOGO_WAIT + TitleMgr::LOGO_RISE_TIME +
+                        static_cast<float>(n) * TitleMgr::LOGO_DROP_GAP;
+    std::vector<float> low(n, 1e9f), high(n, -1e9f);
+    int cycles = 0;
+    // Between 0.1 s and 3.0 s into every cycle (counted from the routine's start with the
+    // opening, 0.5 s before now) all pieces have landed and wait for the next hop.
+    auto cycleOf = [&](int frame) {
+        const double time = 0.5 + frame / 60.0 - 2.0;
+        return static_cast<int>(std::floor(time / cycle));
+    };
+    for (int frame = 1; frame <= 10 * 60 * 60; ++frame) {
+        game.tick();
+        for (size_t i = 0; i < n; ++i) {
+            const float lift = t.titleLogoCubeImgs[i]->position.y - rest[i];
+            low[i] = std::min(low[i], lift);
+            high[i] = std::max(high[i], lift);
+        }
+        if (cycleOf(frame) == cycleOf(frame - 1)) continue;
+        for (size_t i = 0; i < n; ++i)
+            ASSERT_NEAR(t.titleLogoCubeImgs[i]->position.y, rest[i], 1e-3f)
+                << "piece " << i << " after " << cycles << " cycles";
+        ++cycles;
+    }
+    EXPECT_GT(cycles, 140);
+    for (size_t i = 0; i < n; ++i) {
+        EXPECT_NEAR(low[i], 0.0f, 1e-3f) << i;
+        EXPECT_NEAR(high[i], TitleMgr::LOGO_HOP, 1e-3f) << i;
+    }
 }
 
 }  // namespace tangrelle::title_test

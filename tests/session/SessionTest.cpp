@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <string>
 
 #include "catalogue/Const.h"
+#include "app/ScriptPlayer.h"
+#include "platform/store/DataFolderLock.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/testing/TestServices.h"
 #include "storage/Progress.h"
@@ -162,6 +165,65 @@ TEST_F(Session, ABadScriptIsRefusedWithItsLine) {
     // A script whose expectation fails ends the game with a failure.
     EXPECT_EQ(play("wrong", "wait 0.2\nexpect-scene GameScene\n"), 1);
     EXPECT_NE(log("wrong").find("the screen is TitleScene"), std::string::npos) << log("wrong");
+}
+
+// A second copy of the game on the same data folder says so and stops, writing nothing.
+TEST_F(Session, ASecondCopyOnTheSameFolderIsRefused) {
+    ASSERT_EQ(play("setup", "wait 0.2\n"), 0) << log("setup");
+    DataFolderLock running;  // stands for the first copy, still playing
+    std::string error;
+    ASSERT_EQ(running.acquire(data, error), DataFolderLock::Result::Locked) << error;
+    EXPECT_EQ(play("second", "wait 0.2\n"), 1);
+    EXPECT_NE(log("second").find("already running with the data folder " + data), std::string::npos)
+        << log("second");
+    EXPECT_EQ(log("second").find("PLAY"), std::string::npos);  // nothing started
+}
+
+// A wait far beyond any run is held, not overflowed: the run ends at the script's frame
+// limit, as a long wait does.
+TEST_F(Session, AHugeWaitIsHeldAtTheLimit) {
+    EXPECT_EQ(ScriptPlayer::framesFor(1e20f), ScriptPlayer::MAX_WAIT_FRAMES);
+    EXPECT_EQ(ScriptPlayer::framesFor(1.0f), 60);
+    EXPECT_EQ(ScriptPlayer::framesFor(0.0f), 0);
+}
+
+// A disk that is full when the game starts, freed while it runs: the game starts (the folder
+// is not "not writable"), leaves no probe file, opens the stage chosen on the command line,
+// and writes the first-run setup and that choice once there is room. Runs in a private
+// mount namespace on a 1 MB tmpfs, so only as root; skipped elsewhere.
+TEST_F(Session, AFullDiskAtStartIsNoReasonToStop) {
+    if (geteuid() != 0 || run("unshare -m true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "needs root and mount namespaces";
+    const std::string script = dir + "/long.txt";
+    std::ofstream(script) << "wait 40\nquit\n";
+    const std::string mnt = dir + "/full";
+    fs::create_directories(mnt);
+    const std::string shell =
+        "set -e; mount -t tmpfs -o size=1m tmpfs '" + mnt + "'; mkdir '" + mnt + "/data';"
+        "dd if=/dev/zero of='" + mnt + "/fill' bs=4k >/dev/null 2>&1 || true;"
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" TANGRELLE_BINARY_DIR "/tangrelle' --data-dir '" +
+        mnt + "/data' --stage 3-5 --script '" + script + "' > '" + dir + "/full.log' 2>&1 & pid=$!;"
+        "for i in $(seq 200); do grep -q 'cannot write now' '" + dir + "/full.log' && break; sleep 0.05; done;"
+        "ls -a '" + mnt + "/data' > '" + dir + "/files.txt';"
+        "rm '" + mnt + "/fill'; wait $pid; code=$?;"
+        "cp '" + mnt + "/data/settings.db' '" + dir + "/settings.db'; exit $code";
+    std::ofstream(dir + "/full.sh") << shell << "\n";
+    ASSERT_EQ(run("unshare -m sh '" + dir + "/full.sh'"), 0) << log("full");
+    const std::string output = log("full");
+    EXPECT_NE(output.find("cannot write now"), std::string::npos) << output;
+    EXPECT_EQ(output.find("not writable"), std::string::npos) << output;
+    EXPECT_EQ(readAll(dir + "/files.txt").find(".write-test"), std::string::npos);
+
+    fs::create_directories(dir + "/copy");
+    fs::rename(dir + "/settings.db", dir + "/copy/settings.db");
+    testing::CaptureLog storeLog;
+    std::string error;
+    auto store = SqliteStore::open(dir + "/copy", storeLog, error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->getInt(Const::DATA_SEL_CATEGORY, -1), 2);
+    EXPECT_EQ(store->getInt(Const::DATA_SEL_STAGE, -1), 4);
+    EXPECT_EQ(store->getInt(Const::DATA_INIT, 0), 1);
+    EXPECT_EQ(store->getString(scoreKey(11), ""), joinIntList(std::vector<int>(60, 0)));
 }
 
 }  // namespace

@@ -79,6 +79,18 @@ TEST(StageTable, NewStagesSpanTheLevelRanges) {
     }
 }
 
+// A level's stages reach both ends of its hole range: the fewest (a board without holes
+// in every level) and the most.
+TEST(StageTable, EveryLevelReachesBothEndsOfItsHoleRange) {
+    for (int level = 0; level < Const::CATEGORY_COUNT; ++level) {
+        const LevelRule rule = *StageRules::levelRule(level);
+        std::set<int> holes;
+        for (int s = 0; s < Const::retMondaiCount(level); ++s) holes.insert(decode(level, s).holeCount());
+        EXPECT_EQ(*holes.begin(), rule.minHoles) << "level " << level + 1;
+        EXPECT_EQ(*holes.rbegin(), rule.maxHoles) << "level " << level + 1;
+    }
+}
+
 // Every stage can be played through as listed with the play screen's rules, and the solver
 // finds at least one finished board under the level's own conditions (turning, the opening
 // hint). Inside each level the generated stages go from easier to harder: search nodes per

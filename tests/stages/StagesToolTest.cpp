@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/types.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace tangrelle {
@@ -13,10 +17,9 @@ struct ToolRun {
     std::string out;
 };
 
-// Runs the stage tool through the shell; standard error is dropped unless asked for.
-ToolRun tool(const std::string& args, bool withErrors = false) {
-    const std::string cmd = std::string(TANGRELLE_BINARY_DIR) + "/tangrelle-stages " + args +
-                            (withErrors ? " 2>&1" : " 2>/dev/null");
+// Runs a shell command; standard error is dropped unless asked for.
+ToolRun shell(const std::string& command, bool withErrors = false) {
+    const std::string cmd = command + (withErrors ? " 2>&1" : " 2>/dev/null");
     FILE* pipe = popen(cmd.c_str(), "r");
     ToolRun r{-1, {}};
     if (!pipe) return r;
@@ -26,6 +29,26 @@ ToolRun tool(const std::string& args, bool withErrors = false) {
     const int status = pclose(pipe);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+const std::string TOOL = std::string(TANGRELLE_BINARY_DIR) + "/tangrelle-stages";
+
+// Runs the stage tool with `args` (which may go on with a pipe into more commands).
+ToolRun tool(const std::string& args, bool withErrors = false) { return shell(TOOL + " " + args, withErrors); }
+
+std::string writeFile(const std::string& name, const std::string& text) {
+    const std::string path = ::testing::TempDir() + name;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return {};
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    return path;
+}
+
+std::size_t lineCount(const std::string& text) {
+    std::size_t n = 0;
+    for (char c : text) n += c == '\n';
+    return n;
 }
 
 TEST(StagesTool, TheBuiltInTableChecksClean) {
@@ -50,6 +73,95 @@ TEST(StagesTool, GenerateIsTheSameWhateverTheJobsAndPassesCheck) {
                              "/tangrelle-stages check");
     EXPECT_EQ(checked.status, 0);
     EXPECT_EQ(checked.out, "100 valid stages\n");
+}
+
+// Every width generate takes gives strings that check and solve take, and the widths they
+// refuse are refused by generate too.
+TEST(StagesTool, GenerateCheckAndSolveShareOneWidthRange) {
+    for (int width = 4; width <= 8; ++width) {
+        SCOPED_TRACE(width);
+        const ToolRun made = tool("generate --width " + std::to_string(width) + " --count 20 --seed 3");
+        ASSERT_EQ(made.status, 0);
+        const std::string file = writeFile("width.txt", made.out);
+        EXPECT_EQ(tool("check " + file).out, "20 valid stages\n");
+        const std::string first = made.out.substr(0, made.out.find('\n'));
+        EXPECT_EQ(tool("solve " + first).status, 0) << first;
+    }
+    for (const char* width : {"3", "9", "0"}) {
+        const ToolRun r = tool(std::string("generate --count 1 --width ") + width, true);
+        EXPECT_EQ(r.status, 2) << width;
+        EXPECT_NE(r.out.find("is outside 4..8"), std::string::npos) << r.out;
+    }
+    EXPECT_EQ(tool("solve 3:1,2:0,0,99,99,99,1,98,98,1").status, 2);
+}
+
+// Settings the board cannot hold are refused at once (exit 2, saying which flag and why)
+// instead of running for hours; the largest settings that fit are taken.
+TEST(StagesTool, GenerateSettingsAreBoundedByTheBoard) {
+    struct Case { const char* args; const char* says; };
+    const Case refused[] = {
+        {"--around 1000", "--around 1000: a 6x6 board holds at most 34 edge obstacles"},
+        {"--width 4 --around 15", "holds at most 14 edge obstacles with --blank 0"},
+        {"--width 4 --around 11 --blank 4", "holds at most 10 edge obstacles with --blank 4"},
+        {"--width 8 --blank 37", "--blank 37 exceeds the 36 inner cells of a 8x8 board"},
+        {"--one 12", "--one 12: the search adds at most 11 panels"},
+        {"--one 1000000", "--one 1000000"},
+        {"--around 99999999999", "--around 99999999999: a 6x6 board holds at most 34"},
+        {"--width 4 --pieces 9-11", "no stage on a 4x4 board has 9 pieces (at most 8)"},
+        {"--pieces 12-20", "no stage on a 6x6 board has 12 pieces (at most 11)"},
+        {"--pieces 0-1", "every stage has 2..11 pieces"},
+        {"--around 2 --blank 1 --holes 4-9", "--holes: 4 holes need at least that many obstacles"},
+    };
+    for (const Case& c : refused) {
+        const ToolRun r = tool(std::string("generate --count 1 ") + c.args, true);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << " -> " << r.out;
+    }
+    // At the bounds: runs that may or may not find a stage, but never a refusal.
+    const char* accepted[] = {
+        "--width 4 --around 14",          "--width 4 --around 10 --blank 4", "--width 8 --around 62",
+        "--width 8 --around 26 --blank 36", "--one 11",                      "--width 4 --pieces 8-8",
+        "--around 3 --blank 1 --holes 4-4",
+    };
+    for (const char* args : accepted) {
+        const ToolRun r = tool(std::string("generate --count 1 --max-runs 200 ") + args, true);
+        EXPECT_NE(r.status, 2) << args << " -> " << r.out;
+    }
+}
+
+// The largest values the help names are taken, and one beyond is refused as out of range
+// (not as "not a whole number").
+TEST(StagesTool, TheWholeDocumentedRangeOfEachNumberIsTaken) {
+    const std::string stage = "4:9,2,0,0,0:4,99,0,0,99,0,0,99,2,99,99,1,99,3,99,1";
+    const char* accepted[] = {
+        "generate --count 1 --seed 9223372036854775807",
+        "generate --count 1 --max-runs 9223372036854775807",
+        "generate --count 1 --seed 0 --jobs 256",
+        "generate --count 0 --seed 00000000000000000000009223372036854775807",
+    };
+    for (const char* args : accepted) {
+        const ToolRun r = tool(args, true);
+        EXPECT_EQ(r.status, 0) << args << " -> " << r.out;
+    }
+    EXPECT_EQ(tool("solve " + stage + " --limit 9223372036854775807").status, 0);
+    EXPECT_EQ(shell("echo " + stage + " | " + TOOL + " rate --limit 9223372036854775807").status, 0);
+    struct Case { std::string args; const char* says; };
+    const Case refused[] = {
+        {"generate --seed 9223372036854775808", "--seed: 9223372036854775808 is outside 0..9223372036854775807"},
+        {"generate --max-runs 9223372036854775808", "--max-runs: 9223372036854775808 is outside 1.."},
+        {"generate --max-runs 0", "--max-runs: 0 is outside 1..9223372036854775807"},
+        {"generate --seed -1", "--seed: -1 is outside 0.."},
+        {"generate --seed 18446744073709551616", "is outside 0..9223372036854775807"},
+        {"generate --seed +5", "--seed: \"+5\" is not a whole number"},
+        {"generate --seed 12abc", "--seed: \"12abc\" is not a whole number"},
+        {"generate --jobs 257", "--jobs: 257 is outside 1..256"},
+        {"solve " + stage + " --limit 9223372036854775808", "--limit: 9223372036854775808 is outside"},
+    };
+    for (const Case& c : refused) {
+        const ToolRun r = tool(c.args, true);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << " -> " << r.out;
+    }
 }
 
 TEST(StagesTool, BadInputGetsAMessageAndAnExitCode) {
@@ -93,6 +205,132 @@ TEST(StagesTool, SolveCountsAndEveryCommandHasHelp) {
         EXPECT_EQ(help.status, 0) << c;
         EXPECT_EQ(help.out.rfind(std::string("usage: tangrelle-stages ") + c, 0), 0u) << c;
     }
+}
+
+// Only stages that are given are compared: positions below --from and positions a file
+// leaves out make no pairs.
+TEST(StagesTool, DupsComparesOnlyStagesThatExist) {
+    EXPECT_EQ(tool("dups --from 10").out, "");
+    EXPECT_EQ(tool("dups --from 99 --level 4").out, "");
+    const std::string a = "4:1,20,1:1,1,99,99,1,99,0,0,1,99,99,99,99,2,2,99";
+    const std::string b = "4:2,20,2:1,1,99,99,1,99,0,0,1,99,99,99,99,2,2,99";  // same families as a
+    const std::string c = "4:26,17,2:0,0,99,2,0,0,99,2,99,99,1,99,1,1,1,99";
+    struct Case { std::string lines, args, out; };
+    const Case cases[] = {
+        {"11 59 " + a + "\n", "", ""},  // one stage: no pair with the 59 missing ones
+        {"11 3 " + a + "\n11 40 " + b + "\n11 41 " + c + "\n", "", "11:3 = 11:40\n"},
+        {"11 3 " + a + "\n11 40 " + b + "\n", "--from 4", ""},
+        {"11 3 " + a + "\n11 40 " + b + "\n11 50 " + a + "\n", "--from 4", "11:40 = 11:50\n"},
+        {"4 7 " + a + "\n11 7 " + b + "\n", "", ""},  // different levels
+    };
+    for (const Case& k : cases) {
+        const std::string file = writeFile("dups.txt", k.lines);
+        const ToolRun r = tool("dups " + k.args + " " + file);
+        EXPECT_EQ(r.status, 0) << k.lines;
+        EXPECT_EQ(r.out, k.out) << k.lines << k.args;
+        EXPECT_EQ(tool("dups " + k.args + " - < " + file).out, k.out) << k.lines;
+    }
+}
+
+// A folder where a file of stage lines is expected is an error, not empty input.
+TEST(StagesTool, AFolderIsNotAFileOfStageLines) {
+    const std::string dir = ::testing::TempDir() + "stage-lines-folder";
+    std::filesystem::create_directories(dir);
+    for (const std::string command : {"check", "rate", "dups"}) {
+        for (const std::string& folder : {dir, std::string("/proc")}) {
+            const ToolRun r = tool(command + " " + folder, true);
+            EXPECT_EQ(r.status, 2) << command << " " << folder;
+            EXPECT_NE(r.out.find(folder + " is a folder, not a file of stage lines"), std::string::npos) << r.out;
+        }
+    }
+}
+
+// A line longer than any stage line is refused as a line of its own, before it is split,
+// and the lines around it are still checked.
+TEST(StagesTool, OverlongLinesAreRefusedUnread) {
+    const std::string good = "4:1,20,1:1,1,99,99,1,99,0,0,1,99,99,99,99,2,2,99";
+    const std::string other = "4:26,17,2:0,0,99,2,0,0,99,2,99,99,1,99,1,1,1,99";
+    std::string grid;
+    for (int i = 0; i < 100000; ++i) grid += "99,";
+    const std::string file = writeFile("long.txt", good + "\n4:1,1:" + grid + "99\n#" + grid + "\n" +
+                                                       std::string(5000, ' ') + "\n0 1 " + other + "\n");
+    const ToolRun checked = tool("check " + file, true);
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_NE(checked.out.find("line 2: 300008 characters, longer than any stage line (at most 1024)"),
+              std::string::npos)
+        << checked.out.substr(0, 300);
+    EXPECT_NE(checked.out.find("1 of 3 stages are bad"), std::string::npos) << checked.out.substr(0, 300);
+    const ToolRun rated = tool("rate " + file, true);
+    EXPECT_EQ(rated.status, 1);
+    EXPECT_EQ(lineCount(rated.out), 3u) << rated.out.substr(0, 300);  // two ratings and one error
+    // The longest string that can decode is not refused for its length alone.
+    std::string longest = "0008:";
+    for (int i = 0; i < 11; ++i) longest += std::string(i ? "," : "") + "0001";
+    longest += ":";
+    for (int i = 0; i < 64; ++i) longest += std::string(i ? "," : "") + "0099";
+    ASSERT_EQ(longest.size(), 379u);
+    const ToolRun decoded = shell("echo 11 0 " + longest + " | " + TOOL + " check", true);
+    EXPECT_EQ(decoded.out.find("longer than"), std::string::npos) << decoded.out;
+    EXPECT_NE(decoded.out.find("piece 0 (panel 1) covers no cell"), std::string::npos) << decoded.out;
+}
+
+// A 90 MB line is refused without being held in memory.
+TEST(StagesTool, AHugeLineTakesLittleMemory) {
+    const std::string out = ::testing::TempDir() + "huge-line.out";
+    const std::string command =
+        "head -c 90000000 /dev/zero | tr '\\0' '9' | " + TOOL + " check > " + out + " 2>&1";
+    // The shell and its pipeline alone: rusage from wait4 holds the peak of this child and
+    // of the children it waited for, not of the other tools this test program ran.
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    ASSERT_EQ(wait4(pid, &status, 0, &usage), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const ToolRun r = shell("cat " + out);
+    EXPECT_NE(r.out.find("line 1: 90000000 characters, longer than any stage line"), std::string::npos) << r.out;
+    EXPECT_LT(usage.ru_maxrss, 80 * 1024) << "kilobytes at the peak";
+}
+
+// Control bytes of the input (NUL included) are escaped in messages.
+TEST(StagesTool, ControlBytesInMessagesAreEscaped) {
+    const std::string file = writeFile("control.txt", std::string("4:1\0,20:1\n4:1\x1b[2J,2:1\n0 0 4:7\x7f,2:1\n", 36));
+    const ToolRun r = tool("check " + file, true);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("item 1 \"1\\x00\" is not a decimal number"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("item 1 \"1\\x1B[2J\" is not"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("item 1 \"7\\x7F\" is not"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\0'), std::string::npos);
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+    const ToolRun rated = tool("rate " + file, true);
+    EXPECT_NE(rated.out.find("\\x00"), std::string::npos) << rated.out;
+    EXPECT_EQ(rated.out.find('\0'), std::string::npos);
+    const ToolRun arg = tool("generate --seed $(printf '1\\033x')", true);
+    EXPECT_NE(arg.out.find("\"1\\x1Bx\" is not a whole number"), std::string::npos) << arg.out;
+}
+
+// Without --limit a search stops at the default node limit and says LIMITED; --limit sets
+// another limit, and the ratings the stage recipe asks for are unchanged.
+TEST(StagesTool, SolveAndRateStopAtANodeLimit) {
+    // A level-12 stage whose count takes 1.76e9 nodes, far more than the default limit.
+    const std::string big =
+        "8:2,20,7,9,0,16,6,0,20,0,15:8,8,99,6,99,99,99,99,8,99,6,6,99,10,10,10,8,99,6,99,99,10,99,99,99,99,99,2,"
+        "2,99,5,5,99,1,1,99,2,2,99,5,99,1,99,0,99,99,99,5,99,1,99,0,99,3,3,99,4,99,9,99,3,3,99,7";
+    const ToolRun solved = tool("solve " + big + " --turning");
+    EXPECT_EQ(solved.status, 0);
+    EXPECT_NE(solved.out.find(" LIMITED (the node limit of 200000000 ended the search"), std::string::npos)
+        << solved.out;
+    EXPECT_NE(solved.out.find("nodes 200000001\n"), std::string::npos) << solved.out;
+    const ToolRun small = shell("echo 11 0 " + big + " | " + TOOL + " rate --limit 1000");
+    EXPECT_EQ(small.out.substr(small.out.find(' ') + 1, 7), "1001 1 ") << small.out;
+    // A stage that finishes well inside the limit is not LIMITED.
+    const ToolRun done = tool("dump | head -1 | " + TOOL + " rate");
+    EXPECT_EQ(done.out, "1 153 0 0 0 4:15,0,2:99,2,2,99,1,99,99,99,99,0,0,0,99,0,99,99\n");
 }
 
 }  // namespace

@@ -138,6 +138,16 @@ TEST(NormalReading, CountsClearedStagesOverAllLevels) {
     EXPECT_EQ(totalCleared(levels), 5);
 }
 
+// recordClear on the play screen's lists, kept in step as the screen keeps them.
+ClearOutcome recordClearOn(MemoryStore& store, int catNo, int stage, std::vector<int>& clears,
+                           std::vector<int>& bonus) {
+    ClearState state{clears, bonus, 5, 0};
+    const ClearOutcome outcome = recordClear(store, catNo, stage, state);
+    clears = state.categoryClearArray;
+    bonus = state.bonusList;
+    return outcome;
+}
+
 // The play screen's view of the store for one level.
 struct PlayFixture {
     MemoryStore store;
@@ -154,7 +164,7 @@ struct PlayFixture {
     ClearOutcome clear(int catNo, int stage) {
         store.setInt(Const::DATA_HINT_USE, 1);
         store.setString(Const::DATA_DEF_PANEL_INFO, "1,2");
-        return recordClear(store, catNo, stage, clears, bonus);
+        return recordClearOn(store, catNo, stage, clears, bonus);
     }
 };
 
@@ -174,8 +184,8 @@ TEST(RecordClear, FirstClearOfTheLatestStage) {
     EXPECT_EQ(play.clears, expected);
     EXPECT_EQ(play.store.getInt(latestKey(2), 99), 1);
     EXPECT_EQ(play.store.getString(Const::DATA_BONUS_HINT, "absent"), "absent");
-    // The stored total is the title's to recount; a clear only counts in memory.
-    EXPECT_FALSE(play.store.has(Const::DATA_CLEAR_COUNT));
+    // The running count is stored with the clear (the title recounts it from the lists).
+    EXPECT_EQ(play.store.getInt(Const::DATA_CLEAR_COUNT, -9), 1);
 }
 
 TEST(RecordClear, RepeatedClearKeepsTheListButStillMovesTheLatest) {
@@ -247,7 +257,7 @@ TEST(RecordClear, ShortOrMissingClearListNeverIndexesOutOfRange) {
         MemoryStore store;
         std::vector<int> clears = c.clears;
         std::vector<int> bonus;
-        const ClearOutcome outcome = recordClear(store, 0, c.stage, clears, bonus);
+        const ClearOutcome outcome = recordClearOn(store, 0, c.stage, clears, bonus);
         ASSERT_EQ(clears.size(), 10u);
         EXPECT_EQ(clears[static_cast<size_t>(c.stage)], 1);
         // A repeated clear writes no list; a first clear writes one entry per stage.
@@ -265,7 +275,7 @@ TEST(RecordClear, StageOutsideTheLevelRecordsNothing) {
         MemoryStore store;
         store.setString(Const::DATA_DEF_PANEL_INFO, "1");
         std::vector<int> clears(10, 0), bonus;
-        const ClearOutcome outcome = recordClear(store, catNo, stage, clears, bonus);
+        const ClearOutcome outcome = recordClearOn(store, catNo, stage, clears, bonus);
         EXPECT_FALSE(outcome.firstClear);
         EXPECT_FALSE(outcome.bonusGranted);
         EXPECT_TRUE(store.ints.empty() && store.strings.empty()) << catNo << "/" << stage;
@@ -297,7 +307,7 @@ TEST(Progress, ClearingALevelInOrder) {
     int running = 0, hints = 0;
     for (int s = 0; s < 10; ++s) {
         EXPECT_EQ(readProgress(store)[1].latest, s);
-        const ClearOutcome outcome = recordClear(store, 1, s, clears, bonus);
+        const ClearOutcome outcome = recordClearOn(store, 1, s, clears, bonus);
         running += outcome.firstClear;
         hints += outcome.bonusGranted ? 3 : 0;
     }

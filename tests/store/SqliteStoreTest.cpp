@@ -197,6 +197,9 @@ TEST(SqliteStore, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
                  store->setString("key" + std::to_string(i), std::string(200, 'v'));
              }
              store.reset();  // checkpoints the journal into the file
+             // The journal file stays, with copies of the pages; damage that only the main
+             // file has would be mended from it, so it goes first.
+             fs::remove(dir + "/settings.db-wal");
              std::fstream file(dir + "/settings.db", std::ios::in | std::ios::out | std::ios::binary);
              file.seekp(4096);  // the table's root page and the index after it
              const std::string noise(2 * 4096, '\x7f');

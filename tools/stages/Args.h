@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,12 +28,24 @@ private:
     std::string error_;
 };
 
-// Reads "LEVEL STAGE STRING" or bare-string lines from a file or "-" (stdin).
+// Reads "LEVEL STAGE STRING" or bare-string lines from a file or "-" (stdin). Blank lines and
+// '#' lines are skipped. False with `error` set when the input cannot be read (a folder
+// included).
 struct InputLine {
     int number = 0;     // 1-based line number
     std::string text;   // the whole line, trimmed
+    std::string error;  // set when the line was refused unread (too long)
 };
 bool readLines(const std::string& path, std::vector<InputLine>& out, std::string& error);
+
+// The longest line read: a level and a stage of four digits each and the longest stage info
+// string, with room for aligning whitespace. Longer lines are refused before they are split.
+constexpr std::size_t MAX_LINE_LENGTH = 1024;
+
+// An argument or file name as it goes into a message: control bytes escaped, cut after 40
+// characters (with "..."); quotedValue adds double quotes.
+std::string shortValue(const std::string& text);
+std::string quotedValue(const std::string& text);
 
 int runGenerate(Args& args);
 int runCheck(Args& args);

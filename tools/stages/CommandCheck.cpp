@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <iostream>
 
 #include "Args.h"
 #include "generator/StageTableCheck.h"
+#include "platform/PrintableText.h"
 
 namespace tangrelle::stagetool {
 
@@ -16,7 +18,11 @@ constexpr const char* HELP =
     "no two pieces may share an edge; the pieces must form one group through corner contacts;\n"
     "every 99 cell must share an edge with a piece; no string may repeat. With a level, the\n"
     "level's width, piece range and hole range apply, and no stage position may repeat.\n"
-    "Prints one error per bad line and exits 1, or prints \"N valid stages\" and exits 0.\n";
+    "Lines longer than 1024 characters are refused unread.\n"
+    "Prints one error per bad line and exits 1, or prints \"N valid stages\" and exits 0;\n"
+    "input that cannot be read (a folder, a missing file) exits 2.\n";
+
+static_assert(MAX_LINE_LENGTH == 1024, "the help text names the limit");
 
 }  // namespace
 
@@ -37,9 +43,15 @@ int runCheck(Args& args) {
         return 2;
     }
     std::vector<std::pair<int, std::string>> numbered;
-    for (const InputLine& l : lines) numbered.emplace_back(l.number, l.text);
-    const std::vector<LineFault> faults = StageTableCheck::check(numbered);
-    for (const LineFault& f : faults) std::cerr << "line " << f.line << ": " << f.error << "\n";
+    std::vector<LineFault> faults;
+    for (const InputLine& l : lines) {
+        if (l.error.empty()) numbered.emplace_back(l.number, l.text);
+        else faults.push_back({l.number, l.error});
+    }
+    for (LineFault& f : StageTableCheck::check(numbered)) faults.push_back(std::move(f));
+    std::stable_sort(faults.begin(), faults.end(),
+                     [](const LineFault& a, const LineFault& b) { return a.line < b.line; });
+    for (const LineFault& f : faults) std::cerr << "line " << f.line << ": " << printableText(f.error) << "\n";
     if (!faults.empty()) {
         std::cout << faults.size() << " of " << lines.size() << " stages are bad\n";
         return 1;

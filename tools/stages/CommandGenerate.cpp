@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iostream>
+#include <limits>
 #include <set>
 #include <thread>
 
@@ -17,24 +18,64 @@ namespace {
 constexpr const char* HELP =
     "usage: tangrelle-stages generate [options]\n"
     "Grows random stages with the stage generator and prints one stage info string per line.\n"
-    "  --width W        board width 3..8 (default 6)\n"
-    "  --one N          at most N single cells added by the search (default 1)\n"
+    "  --width W        board width 4..8 (default 6)\n"
+    "  --one N          at most N single cells added by the search, 0..11 (default 1)\n"
     "  --around N       obstacle draws on the board's edge (default 2)\n"
-    "  --blank N        obstacle cells inside the board (default 0)\n"
-    "  --count N        stage strings to print (default 10)\n"
-    "  --seed S         seed; run i uses a seed derived from (S, i) (default 1)\n"
-    "  --jobs J         runs in parallel; the output does not depend on J (default 1)\n"
-    "  --pieces MIN-MAX keep only stages with this many pieces (always within 2..11)\n"
-    "  --holes MIN-MAX  keep only stages with this many holes\n"
-    "  --max-runs R     give up after R runs (default 2000 * count + 10000)\n"
+    "  --blank N        obstacle cells inside the board, 0..(W-2)^2 (default 0)\n"
+    "                   --around + --blank is at most W*W-2: two cells stay for pieces\n"
+    "  --count N        stage strings to print, 0..10000000 (default 10)\n"
+    "  --seed S         seed 0..9223372036854775807; run i uses a seed derived from (S, i)\n"
+    "                   (default 1)\n"
+    "  --jobs J         runs in parallel, 1..256; the output does not depend on J (default 1)\n"
+    "  --pieces MIN-MAX keep only stages with this many pieces (always within 2..11; MIN\n"
+    "                   at most what the board can hold: 8 on a 4x4 board)\n"
+    "  --holes MIN-MAX  keep only stages with this many holes (MIN at most --around + --blank)\n"
+    "  --max-runs R     give up after R runs, 1..9223372036854775807\n"
+    "                   (default 2000 * count + 10000)\n"
     "Runs without a result, outside the filters or repeating an earlier string are skipped;\n"
-    "the kept results are printed in run order.\n";
+    "the kept results are printed in run order. Settings no stage can meet exit 2.\n";
+
+// The most pieces a board can hold: one cell of each piece, no two of them sharing an edge,
+// is at most one colour of a chequer board.
+int mostPieces(int width) {
+    return std::min(StageInfo::MAX_PIECES, (width * width + 1) / 2);
+}
 
 uint64_t mix(uint64_t z) {
     z += 0x9E3779B97F4A7C15ull;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
+}
+
+// Generator counts as given on the command line, before they are known to fit an int.
+struct GivenCounts {
+    long long one = 1, around = 2, blank = 0;
+};
+
+// Settings that no run can meet, as a message naming the flags; empty when they can be met.
+std::string impossibleSettings(int w, const GivenCounts& c, int piecesMin, int holesMin) {
+    const std::string board = "a " + std::to_string(w) + "x" + std::to_string(w) + " board";
+    if (c.one > StageGenerator::MAX_PANELS - 1)
+        return "--one " + std::to_string(c.one) + ": the search adds at most " +
+               std::to_string(StageGenerator::MAX_PANELS - 1) + " panels";
+    const int inner = (w - 2) * (w - 2);
+    if (c.blank > inner)
+        return "--blank " + std::to_string(c.blank) + " exceeds the " + std::to_string(inner) +
+               " inner cells of " + board;
+    const long long room = w * w - StageInfo::MIN_PIECES - c.blank;
+    if (c.around > room)
+        return "--around " + std::to_string(c.around) + ": " + board + " holds at most " +
+               std::to_string(room) + " edge obstacles with --blank " + std::to_string(c.blank) +
+               " (two cells stay for pieces)";
+    if (piecesMin > mostPieces(w))
+        return "--pieces: no stage on " + board + " has " + std::to_string(piecesMin) +
+               " pieces (at most " + std::to_string(mostPieces(w)) + ")";
+    if (holesMin > c.around + c.blank)
+        return "--holes: " + std::to_string(holesMin) + " holes need at least that many obstacles; --around " +
+               std::to_string(c.around) + " --blank " + std::to_string(c.blank) + " make at most " +
+               std::to_string(c.around + c.blank);
+    return {};
 }
 
 }  // namespace
@@ -44,27 +85,41 @@ int runGenerate(Args& args) {
         std::cout << HELP;
         return 0;
     }
+    constexpr long long MOST = std::numeric_limits<long long>::max();
     MakeAutoSettings s;
-    s.width = static_cast<int>(args.integer("--width", 6, 3, 8));
-    s.oneCount = static_cast<int>(args.integer("--one", 1, 0, 100));
-    s.aroundCount = static_cast<int>(args.integer("--around", 2, 0, 1000));
-    s.blankCount = static_cast<int>(args.integer("--blank", 0, 0, 64));
+    s.width = static_cast<int>(args.integer("--width", 6, StageInfo::MIN_WIDTH, StageInfo::MAX_WIDTH));
+    // The counts are read wide here and bounded by the board below, with a message that
+    // names the board.
+    GivenCounts given;
+    given.one = args.integer("--one", given.one, 0, MOST);
+    given.around = args.integer("--around", given.around, 0, MOST);
+    given.blank = args.integer("--blank", given.blank, 0, MOST);
     const long long count = args.integer("--count", 10, 0, 10000000);
-    const uint64_t seed = static_cast<uint64_t>(args.integer("--seed", 1, 0, INT64_MAX));
+    const uint64_t seed = static_cast<uint64_t>(args.integer("--seed", 1, 0, MOST));
     const int jobs = static_cast<int>(args.integer("--jobs", 1, 1, 256));
-    const long long maxRuns = args.integer("--max-runs", 2000 * count + 10000, 1, INT64_MAX / 2);
-    int pMin = 2, pMax = 11, hMin = 0, hMax = 64;
+    const long long maxRuns =
+        args.integer("--max-runs", 2000 * count + 10000, 1, MOST);
+    int pMin = StageInfo::MIN_PIECES, pMax = StageInfo::MAX_PIECES, hMin = 0, hMax = 64;
     args.range("--pieces", pMin, pMax);
     args.range("--holes", hMin, hMax);
-    pMin = std::max(pMin, 2);
-    pMax = std::min(pMax, 11);
+    pMin = std::max(pMin, StageInfo::MIN_PIECES);
+    pMax = std::min(pMax, StageInfo::MAX_PIECES);
     const std::vector<std::string> rest = args.positional();
     if (!args.ok() || !rest.empty()) {
-        std::cerr << "generate: " << (args.ok() ? "unexpected argument " + rest[0] : args.error())
+        std::cerr << "generate: " << (args.ok() ? "unexpected argument " + shortValue(rest[0]) : args.error())
                   << "\n" << HELP;
         return 2;
     }
-    const std::string bad = StageGenerator::checkSettings(s);
+    std::string bad = impossibleSettings(s.width, given, pMin, hMin);
+    if (bad.empty()) {
+        s.oneCount = static_cast<int>(given.one);
+        s.aroundCount = static_cast<int>(given.around);
+        s.blankCount = static_cast<int>(given.blank);
+        bad = StageGenerator::checkSettings(s);
+    }
+    if (bad.empty() && pMin > pMax)
+        bad = "--pieces: every stage has " + std::to_string(StageInfo::MIN_PIECES) + ".." +
+              std::to_string(StageInfo::MAX_PIECES) + " pieces";
     if (!bad.empty()) {
         std::cerr << "generate: " << bad << "\n";
         return 2;

@@ -1,4 +1,5 @@
 #include <iostream>
+#include <limits>
 
 #include "Args.h"
 #include "catalogue/Const.h"
@@ -7,10 +8,15 @@
 #include "generator/StageRules.h"
 #include "generator/StageSolver.h"
 #include "generator/StageTableCheck.h"
+#include "platform/PrintableText.h"
 
 namespace tangrelle::stagetool {
 
 namespace {
+
+// A valid stage can take billions of nodes; without --limit a search stops after this many
+// (about ten seconds), well above the largest stage of the built-in table.
+constexpr long long DEFAULT_NODE_LIMIT = 200'000'000;
 
 constexpr const char* SOLVE_HELP =
     "usage: tangrelle-stages solve STRING [--turning] [--hint-first] [--limit N] [--show K] [--play]\n"
@@ -22,7 +28,8 @@ constexpr const char* SOLVE_HELP =
     "orders; pieces with the same panel (with --turning: the same piece) are interchangeable.\n"
     "  --turning     panels may be placed in any orientation of their piece\n"
     "  --hint-first  piece 0 already stands at its listed cells (levels that open with a hint)\n"
-    "  --limit N     stop after N search nodes (the count is then a lower bound)\n"
+    "  --limit N     stop after N search nodes (default 200000000, 0 for no limit); a search\n"
+    "                that the limit ends prints LIMITED and its count is a lower bound\n"
     "  --show K      print up to K solutions as stage strings\n"
     "  --play        count by replaying every placement order with the game's rules (slow)\n";
 
@@ -31,7 +38,11 @@ constexpr const char* RATE_HELP =
     "For each line (\"LEVEL STAGE STRING\" or a bare string) prints\n"
     "\"SOLUTIONS NODES LIMITED LINE\": the count of finished boards and the search nodes, with\n"
     "the line's level deciding turning and whether piece 0 opens as a hint (bare strings:\n"
-    "neither). LIMITED is 1 when the node limit ended the search.\n";
+    "neither). LIMITED is 1 when the node limit ended the search (then SOLUTIONS is a lower\n"
+    "bound). --limit N: search nodes per line (default 200000000, 0 for no limit).\n"
+    "Lines longer than 1024 characters are refused unread.\n";
+
+static_assert(DEFAULT_NODE_LIMIT == 200000000, "the help texts name the default");
 
 }  // namespace
 
@@ -44,7 +55,7 @@ int runSolve(Args& args) {
     o.turning = args.flag("--turning");
     o.hintFirst = args.flag("--hint-first");
     const bool play = args.flag("--play");
-    o.nodeLimit = args.integer("--limit", 0, 0, INT64_MAX / 2);
+    o.nodeLimit = args.integer("--limit", DEFAULT_NODE_LIMIT, 0, std::numeric_limits<long long>::max());
     o.keepSolutions = static_cast<int>(args.integer("--show", 0, 0, 100000));
     const std::vector<std::string> rest = args.positional();
     if (!args.ok() || rest.size() != 1) {
@@ -55,19 +66,20 @@ int runSolve(Args& args) {
     std::string error;
     const std::optional<StageInfo> info = parseStageInfo(rest[0], error);
     if (!info) {
-        std::cerr << "solve: " << error << "\n";
+        std::cerr << "solve: " << printableText(error) << "\n";
         return 2;
     }
     const SolveResult r = play ? PlayReplay::countByPlay(*info, o) : StageSolver::solve(*info, o);
-    if (play) {
-        // The play count keeps no grids; it is a cross-check of the count.
-    }
     for (const std::vector<int>& g : r.grids) {
         StageInfo s = *info;
         s.grid = g;
         std::cout << "solution " << s.toString() << "\n";
     }
-    std::cout << "solutions " << r.solutions << (r.limitReached ? " (node limit reached)" : "") << "\n";
+    std::cout << "solutions " << r.solutions;
+    if (r.limitReached)
+        std::cout << " LIMITED (the node limit of " << o.nodeLimit
+                  << " ended the search: a lower bound; --limit N raises it)";
+    std::cout << "\n";
     std::cout << "nodes " << r.nodes << "\n";
     return 0;
 }
@@ -77,7 +89,7 @@ int runRate(Args& args) {
         std::cout << RATE_HELP;
         return 0;
     }
-    const long long limit = args.integer("--limit", 0, 0, INT64_MAX / 2);
+    const long long limit = args.integer("--limit", DEFAULT_NODE_LIMIT, 0, std::numeric_limits<long long>::max());
     const std::vector<std::string> rest = args.positional();
     if (!args.ok() || rest.size() > 1) {
         std::cerr << "rate: " << (args.ok() ? "too many arguments" : args.error()) << "\n" << RATE_HELP;
@@ -91,11 +103,13 @@ int runRate(Args& args) {
     }
     int bad = 0;
     for (const InputLine& l : lines) {
-        const std::optional<StageLine> line = StageTableCheck::parseLine(l.text, error);
+        std::optional<StageLine> line;
         std::optional<StageInfo> info;
+        error = l.error;
+        if (error.empty()) line = StageTableCheck::parseLine(l.text, error);
         if (line) info = parseStageInfo(line->info, error);
         if (!info) {
-            std::cerr << "line " << l.number << ": " << error << "\n";
+            std::cerr << "line " << l.number << ": " << printableText(error) << "\n";
             ++bad;
             continue;
         }

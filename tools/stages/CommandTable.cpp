@@ -1,10 +1,12 @@
 #include <iostream>
+#include <map>
 
 #include "Args.h"
 #include "catalogue/Const.h"
 #include "catalogue/MondaiConst.h"
 #include "generator/DuplicateReport.h"
 #include "generator/StageTableCheck.h"
+#include "platform/PrintableText.h"
 
 namespace tangrelle::stagetool {
 
@@ -19,7 +21,8 @@ constexpr const char* DUPS_HELP =
     "Reports stages of a level that use the same pieces regardless of orientation, one line\n"
     "\"L:i = L:j\" per pair (stage indexes from 0). Without FILE the built-in table is read;\n"
     "with FILE (or '-'), its \"LEVEL STAGE STRING\" lines. Without --level every level is\n"
-    "reported. --from FIRST reports only pairs whose stages both have index >= FIRST.\n";
+    "reported. --from FIRST reports only pairs whose stages both have index >= FIRST. Only\n"
+    "stages that are given are compared.\n";
 
 }  // namespace
 
@@ -50,11 +53,13 @@ int runDups(Args& args) {
         std::cerr << "dups: " << (args.ok() ? "too many arguments" : args.error()) << "\n" << DUPS_HELP;
         return 2;
     }
-    std::vector<std::vector<std::string>> levels(Const::CATEGORY_COUNT);
+    // Per level, the stages that were given, by stage index; positions not given take no
+    // part in the comparison.
+    std::vector<std::map<int, std::string>> levels(Const::CATEGORY_COUNT);
     if (rest.empty()) {
         for (int l = 0; l < Const::CATEGORY_COUNT; ++l)
             for (int s = 0; s < Const::retMondaiCount(l); ++s)
-                levels[static_cast<std::size_t>(l)].push_back(MondaiConst::retStageInfo(l, s));
+                levels[static_cast<std::size_t>(l)][s] = MondaiConst::retStageInfo(l, s);
     } else {
         std::vector<InputLine> lines;
         std::string error;
@@ -63,23 +68,26 @@ int runDups(Args& args) {
             return 2;
         }
         for (const InputLine& l : lines) {
-            const std::optional<StageLine> line = StageTableCheck::parseLine(l.text, error);
+            std::optional<StageLine> line;
+            error = l.error;
+            if (error.empty()) line = StageTableCheck::parseLine(l.text, error);
             if (!line || line->level < 0) {
-                std::cerr << "line " << l.number << ": " << (line ? "no LEVEL STAGE given" : error) << "\n";
+                std::cerr << "line " << l.number << ": " << (line ? "no LEVEL STAGE given" : printableText(error))
+                          << "\n";
                 return 2;
             }
-            auto& list = levels[static_cast<std::size_t>(line->level)];
-            if (list.size() <= static_cast<std::size_t>(line->stage))
-                list.resize(static_cast<std::size_t>(line->stage) + 1);
-            list[static_cast<std::size_t>(line->stage)] = line->info;
+            levels[static_cast<std::size_t>(line->level)][line->stage] = line->info;
         }
     }
     for (int l = 0; l < Const::CATEGORY_COUNT; ++l) {
         if (only >= 0 && l != only) continue;
-        std::vector<std::string> stages = levels[static_cast<std::size_t>(l)];
-        for (int s = 0; s < from && s < static_cast<int>(stages.size()); ++s)
-            stages[static_cast<std::size_t>(s)] = "x:" + std::to_string(1000 + s) + ":";  // never equal
-        for (const std::string& line : DuplicateReport::check(l, stages)) std::cout << line << "\n";
+        std::vector<std::pair<int, std::vector<int>>> stages;
+        for (const auto& [index, info] : levels[static_cast<std::size_t>(l)])
+            if (index >= from) stages.emplace_back(index, DuplicateReport::familyList(info));
+        for (std::size_t i = 0; i < stages.size(); ++i)
+            for (std::size_t j = i + 1; j < stages.size(); ++j)
+                if (stages[i].second == stages[j].second)
+                    std::cout << l << ":" << stages[i].first << " = " << l << ":" << stages[j].first << "\n";
     }
     return 0;
 }

@@ -1,5 +1,10 @@
 #include "platform/sdl/AssetPaths.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +18,11 @@ bool isDir(const std::string& path) {
     std::error_code ec;
     return !path.empty() && fs::is_directory(path, ec);
 }
+
+// The pictures' folder inside a game data folder: without it every sprite is missing.
+constexpr const char* PICTURES_DIR = "sprites";
+
+bool hasPictures(const std::string& dir) { return isDir(withoutTrailingSlash(dir) + "/" + PICTURES_DIR); }
 
 std::string shareDirOf(const std::string& exeDir) {
     if (exeDir.empty()) return {};
@@ -44,6 +54,15 @@ std::vector<std::string> assetsCandidates(const std::string& flag, const std::st
 std::string findAssetsDir(const std::string& flag, const std::string& exeDir, std::string& error) {
     const auto candidates = assetsCandidates(flag, exeDir);
     for (const auto& c : candidates) {
+        // A folder without the pictures would run with every sprite missing.
+        if (isDir(c) && !hasPictures(c)) {
+            if (!flag.empty()) {
+                error = "The assets folder " + c + " does not hold the game's pictures (no folder " + c + "/" +
+                        PICTURES_DIR + ")";
+                return {};
+            }
+            continue;
+        }
         if (isDir(c)) {
             std::error_code ec;
             auto canonical = fs::weakly_canonical(c, ec);
@@ -85,18 +104,19 @@ bool prepareWritableDir(const std::string& dir, std::string& error) {
         error = "The data folder " + dir + " is not a folder";
         return false;
     }
+    // A probe file says whether we may write here. A full disk is no reason to stop (the
+    // store keeps what it cannot write and tries again), and the probe never stays behind.
     const std::string probe = withoutTrailingSlash(dir) + "/.write-test";
-    {
-        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
-        out << "ok";
-        out.flush();
-        if (!out) {
-            error = "The data folder " + dir + " is not writable";
-            return false;
-        }
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int code = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        if (::write(fd, "ok", 2) != 2) code = errno ? errno : EIO;
+        ::close(fd);
+        ::unlink(probe.c_str());
     }
-    fs::remove(probe, ec);
-    return true;
+    if (code == 0 || code == ENOSPC || code == EDQUOT) return true;
+    error = "The data folder " + dir + " is not writable: " + std::strerror(code);
+    return false;
 }
 
 }  // namespace tangrelle::sdl

@@ -5,12 +5,14 @@
 
 namespace tangrelle::sdl {
 
-// Where the game finds its read-only data. The first candidate that is a folder wins:
+// Where the game finds its read-only data. The first candidate that is a folder holding the
+// game's pictures (a sprites folder) wins:
 // the --assets flag (and nothing else when it is given), <exe dir>/../share/tangrelle (an
 // installed game), the source tree's assets (a build run from its build tree), the install
 // prefix.
 std::vector<std::string> assetsCandidates(const std::string& flag, const std::string& exeDir);
-// Empty with a message in `error` when no candidate exists.
+// Empty with a message in `error` when no candidate exists, or when the --assets folder
+// does not hold the pictures.
 std::string findAssetsDir(const std::string& flag, const std::string& exeDir, std::string& error);
 
 // Sound clips: <assets>/sounds when --assets is given, <exe dir>/../share/tangrelle/sounds,

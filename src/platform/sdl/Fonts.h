@@ -13,7 +13,8 @@ struct FontFile {
 };
 
 // Asks fontconfig for a font with Japanese glyphs, preferring the rounded face the art is
-// drawn for. false with a message when there is none.
+// drawn for (FontConfigLookup.cpp; the browser build has its font at a fixed path). false
+// with a message when there is none.
 bool findJapaneseFont(FontFile& out, std::string& error);
 
 // The game's one font, opened once and set to the whole pixel size each text needs.

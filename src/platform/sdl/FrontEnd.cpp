@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/sdl/AssetPaths.h"
+#include "platform/sdl/FirstWindow.h"
 #include "platform/sdl/FrontEndImpl.h"
 
 namespace tangrelle::sdl {
@@ -25,6 +26,7 @@ FrontEnd::Impl::~Impl() {
     // Textures and fonts go before the renderer and the libraries that made them.
     capture.reset();
     share.reset();
+    const bool audioLeftOpen = audio && audio->leftOpen();
     audio.reset();
     nodeRenderer.reset();
     texts.reset();
@@ -35,7 +37,8 @@ FrontEnd::Impl::~Impl() {
     if (ttfUp) TTF_Quit();
     if (imageUp) IMG_Quit();
     if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_Quit();
+    // SDL_Quit would close the audio device left open for the system, and wait.
+    if (!audioLeftOpen) SDL_Quit();
 }
 
 bool FrontEnd::initFolders(std::string& error) {
@@ -108,8 +111,21 @@ bool FrontEnd::initVideo(std::string& error) {
     // (about 80 MB) just to hold the frame.
     if (m.headless) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
-    m.window = SDL_CreateWindow("Tangrelle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                m.config.windowWidth, m.config.windowHeight,
+    // Without a size asked for, the window fits the screen it opens on (a headless driver
+    // has no screen to fit: it gets the largest size).
+    ScreenRect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m.config.windowWidth,
+                     m.config.windowHeight};
+    if (place.w <= 0 || place.h <= 0) {
+        SDL_Rect usable{};
+        if (!m.headless && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+            place = firstWindowRect({usable.x, usable.y, usable.w, usable.h});
+        } else {
+            place.w = FirstWindow::MAX_W;
+            place.h = FirstWindow::MAX_H;
+        }
+    }
+
+    m.window = SDL_CreateWindow("Tangrelle", place.x, place.y, place.w, place.h,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m.window) {
         error = std::string("No display available: cannot open a window (") + SDL_GetError() + ")";
@@ -122,7 +138,7 @@ bool FrontEnd::initVideo(std::string& error) {
         return false;
     }
     m.imageUp = true;
-    m.setIcon();
+    if (!m.headless) m.setIcon();   // no window decorations to show it
     if (TTF_Init() != 0) {
         error = std::string("Cannot start SDL2_ttf: ") + TTF_GetError();
         return false;
@@ -146,17 +162,23 @@ bool FrontEnd::initVideo(std::string& error) {
     m.pictures = std::make_unique<PictureCache>(m.renderer, m.assetsDir + "/sprites", m.log);
     m.texts = std::make_unique<TextCache>(m.renderer, *m.fonts);
     m.nodeRenderer = std::make_unique<NodeRenderer>(m.renderer, *m.pictures, *m.texts);
-    m.audio = std::make_unique<SdlAudio>(m.soundsDir, m.log);
+    if (m.config.openAudio) m.audio = std::make_unique<SdlAudio>(m.soundsDir, m.log);
     m.system = std::make_unique<SdlSystem>(detectJapanese(m.config.japanese), m.assetsDir,
                                            m.writableDir, m.log);
     m.share = std::make_unique<ClipboardShare>(*m.system, m.log);
+    m.system->setLinkFallback([share = m.share.get()](const std::string& url) { share->copyLink(url); });
     m.capture = std::make_unique<FrameCapture>(*this);
     m.updateViewport();
     return true;
 }
 
+void FrontEnd::prepareForProcessExit() {
+    if (impl_->audio) impl_->audio->leaveOpenAtExit();
+}
+
 const std::string& FrontEnd::assetsDir() const { return impl_->assetsDir; }
 const std::string& FrontEnd::writableDir() const { return impl_->writableDir; }
+const std::string& FrontEnd::soundsDir() const { return impl_->soundsDir; }
 Log& FrontEnd::log() { return impl_->log; }
 Audio& FrontEnd::audio() { return *impl_->audio; }
 System& FrontEnd::system() { return *impl_->system; }

@@ -17,9 +17,12 @@ struct FrontEndConfig {
     std::string dataDir;                   // empty: the per-user folder of SDL_GetPrefPath
     std::optional<bool> japanese;          // --lang; unset: the system locale decides
     std::string programPath;               // argv[0]: the exe folder when SDL cannot tell
-    int windowWidth = 480;                 // in window points
-    int windowHeight = 852;
+    int windowWidth = 0;                   // in window points; 0: fitted to the screen
+    int windowHeight = 0;                  // (see FirstWindow.h)
     bool debug = false;                    // extra diagnostics in the log
+    // false: no sound device is opened and audio() must not be used; the caller brings its
+    // own Audio on soundsDir() (a page may open sound only after the player's first touch).
+    bool openAudio = true;
 };
 
 // Rows of RGBA pixels, top row first.
@@ -62,6 +65,7 @@ public:
 
     const std::string& assetsDir() const;
     const std::string& writableDir() const;
+    const std::string& soundsDir() const;  // empty when no clips were found
 
     // Services owned by the front end. Valid after initVideo().
     Log& log();
@@ -79,6 +83,9 @@ public:
     // Runs frames until the window is closed, a limit is reached or the screenshot is
     // saved. Returns the process exit code.
     int run(const RunLimits& limits);
+    // The process ends once this front end is gone: the teardown skips what the operating
+    // system does anyway and only slowly (closing the audio device).
+    void prepareForProcessExit();
 
     // One frame: pump events, tick the director by dt, draw and present.
     void frame(float dt);
@@ -96,8 +103,9 @@ public:
     void simulateMouse(PointerPhase phase, float windowX, float windowY);
     // Queues a touch event of finger `finger` at a normalized window position (0..1, y down).
     void simulateFinger(PointerPhase phase, int64_t finger, float x, float y);
-    // Queues a key press (A, Z, Escape or F11; Other is any other key).
-    void simulateKey(Key key);
+    // Queues a key press (A, Z, Escape or F11; Other is any other key), with Ctrl held in
+    // the event when `ctrl`.
+    void simulateKey(Key key, bool ctrl = false);
 
     int drawableWidth() const;
     int drawableHeight() const;

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 
@@ -12,6 +13,13 @@ namespace {
 
 constexpr float MAX_DT = 0.1f;
 constexpr float FIXED_DT = 1.0f / 60.0f;
+// With --debug, the first frames say when they were presented (start-up measurements).
+constexpr long TIMED_FRAMES = 60;
+
+// Milliseconds on the system's monotonic clock, comparable between processes.
+double monotonicMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 Key keyOf(SDL_Keycode code) {
     switch (code) {
@@ -20,6 +28,20 @@ Key keyOf(SDL_Keycode code) {
     case SDLK_ESCAPE: return Key::Escape;
     case SDLK_F11: return Key::F11;
     default: return Key::Other;
+    }
+}
+
+// Sleeps until the performance counter reaches `until`, in short steps that look for a quit
+// request (the window closed), so that quitting does not wait for the rest of the frame.
+void waitUnlessQuit(Uint64 until) {
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    for (;;) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now >= until) return;
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return;
+        const double leftMs = static_cast<double>(until - now) * 1000.0 / static_cast<double>(freq);
+        SDL_Delay(static_cast<Uint32>(std::clamp(leftMs, 0.0, 2.0)));
     }
 }
 
@@ -83,7 +105,7 @@ void FrontEnd::Impl::handleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN:
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_F11) toggleFullscreen();
-        keyboard.keyDown(keyOf(e.key.keysym.sym));
+        keyboard.keyDown(keyOf(e.key.keysym.sym), (e.key.keysym.mod & KMOD_CTRL) != 0);
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger || mouseDown)
@@ -130,7 +152,6 @@ void FrontEnd::Impl::pumpEvents() {
     keyboard.reset();
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
-    keyboard.setCtrl((SDL_GetModState() & KMOD_CTRL) != 0);
 }
 
 void FrontEnd::Impl::draw() {
@@ -176,11 +197,12 @@ void FrontEnd::simulateFinger(PointerPhase phase, int64_t finger, float x, float
     SDL_PushEvent(&e);
 }
 
-void FrontEnd::simulateKey(Key key) {
+void FrontEnd::simulateKey(Key key, bool ctrl) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.windowID = SDL_GetWindowID(impl_->window);
     e.key.state = SDL_PRESSED;
+    e.key.keysym.mod = ctrl ? KMOD_LCTRL : KMOD_NONE;   // the keyboard's own state stays as it is
     e.key.keysym.sym = key == Key::A        ? SDLK_a
                        : key == Key::Z      ? SDLK_z
                        : key == Key::Escape ? SDLK_ESCAPE
@@ -197,15 +219,18 @@ void FrontEnd::frame(float dt) {
     dt = std::clamp(dt, 0.0f, MAX_DT);
     if (m.director) m.director->tick(dt);
     m.share->update(dt);
+    m.system->update(dt);
     m.draw();
     SDL_RenderPresent(m.renderer);
+    m.audio->update();
 }
 
 int FrontEnd::run(const RunLimits& limits) {
     Impl& m = *impl_;
     const bool shot = !limits.screenshotPath.empty();
-    // Screenshots and counted runs use fixed steps of game time, as fast as they can go.
-    const bool fixedStep = shot || limits.maxFrames > 0 || m.headless;
+    // Screenshots and counted runs use fixed steps of game time, as fast as they can go; an
+    // open-ended run keeps to real time, with or without a screen.
+    const bool fixedStep = shot || limits.maxFrames > 0;
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     double gameTime = 0.0;
@@ -225,6 +250,7 @@ int FrontEnd::run(const RunLimits& limits) {
         dt = std::clamp(dt, 0.0f, MAX_DT);
         if (m.director) m.director->tick(dt);
         m.share->update(dt);
+        m.system->update(dt);
         gameTime += dt;
         ++frames;
         m.draw();
@@ -239,6 +265,13 @@ int FrontEnd::run(const RunLimits& limits) {
             return 0;
         }
         SDL_RenderPresent(m.renderer);
+        if (m.config.debug && frames <= TIMED_FRAMES) {
+            char line[120];
+            std::snprintf(line, sizeof line, "Frame %ld presented at %.3f ms, game time %.3f s", frames,
+                          monotonicMs(), gameTime);
+            m.log.write(line);
+        }
+        m.audio->update();
         if (limits.maxFrames > 0 && frames >= limits.maxFrames) return 0;
 
         const double work = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq);
@@ -259,7 +292,7 @@ int FrontEnd::run(const RunLimits& limits) {
         // Without vsync, or when the driver ignores it (present returned at once), keep to
         // about 60 frames a second instead of spinning.
         if (!fixedStep && work < 1.0 / 60.0 && (!m.vsync || work < 0.004))
-            SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - work) * 1000.0));
+            waitUnlessQuit(start + static_cast<Uint64>(static_cast<double>(freq) / 60.0));
     }
     return 0;
 }

@@ -30,9 +30,12 @@ SDL_Rect boxOf(float cx, float cy, float w, float h) {
 
 void NodeRenderer::drawFrame(const Node* root, const Node* overlay, const Viewport& viewport) {
     drawn_ = 0;
+    pictures_.beginFrame();
     SDL_SetRenderDrawColor(renderer_, CLEAR_COLOR.r, CLEAR_COLOR.g, CLEAR_COLOR.b, CLEAR_COLOR.a);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderClear(renderer_);
+    // Clearing is a full-window write of its own: not needed when the first thing drawn
+    // hides the whole window.
+    if (!root || !opensOpaque(*root, viewport)) SDL_RenderClear(renderer_);
     if (root) drawTree(*root, viewport, true);
     if (overlay) drawTree(*overlay, viewport, false);
 }
@@ -46,15 +49,39 @@ void NodeRenderer::drawTree(const Node& root, const Viewport& viewport, bool isS
     if (!root.active) return;
 
     const Transform world = root.localTransform();
+    // Whatever is drawn before an opaque cover over the whole window (a fade at full
+    // strength, a backdrop) cannot show: nothing is drawn until the topmost such cover.
+    cover_ = topmostCover(root, Transform{}, false);
     const Placement p = place(root, world);
-    drawPicture(root, p, false);
-    drawText(root, p);
+    if (!cover_ || cover_ == &root) {
+        cover_ = nullptr;
+        drawPicture(root, p, false);
+        drawText(root, p);
+    }
     bool first = true;
     for (const auto& child : root.children()) {
         drawNode(*child, world, isScreenRoot && first);
         first = false;
     }
+    cover_ = nullptr;
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+const Node* NodeRenderer::topmostCover(const Node& node, const Transform& parentWorld, bool clipped) const {
+    if (!node.active) return nullptr;
+    const Transform world = parentWorld.then(node.localTransform());
+    const Node* found = !clipped && coversWindow(node, parentWorld) ? &node : nullptr;
+    for (const auto& child : node.children())
+        if (const Node* c = topmostCover(*child, world, clipped || node.clipChildren)) found = c;
+    return found;
+}
+
+bool NodeRenderer::coversWindow(const Node& node, const Transform& parentWorld) const {
+    if (!node.active || node.picture != "ui/white" || channel(node.color.a) != 255) return false;
+    const Placement p = place(node, parentWorld.then(node.localTransform()));
+    if (p.angle != 0.0f) return false;
+    return p.cx - p.w / 2.0f <= 0.0f && p.cy - p.h / 2.0f <= 0.0f && p.cx + p.w / 2.0f >= viewport_.pixelWidth &&
+           p.cy + p.h / 2.0f >= viewport_.pixelHeight;
 }
 
 NodeRenderer::Placement NodeRenderer::place(const Node& node, const Transform& world) const {
@@ -88,8 +115,11 @@ void NodeRenderer::drawNode(const Node& node, const Transform& parentWorld, bool
     if (!node.active) return;
     const Transform world = parentWorld.then(node.localTransform());
     const Placement p = place(node, world);
-    drawPicture(node, p, background);
-    drawText(node, p);
+    if (cover_ == &node) cover_ = nullptr;   // reached: it and all after it show
+    if (!cover_) {
+        drawPicture(node, p, background);
+        drawText(node, p);
+    }
     if (node.children().empty()) return;
 
     const std::optional<SDL_Rect> saved = clip_;
@@ -111,21 +141,51 @@ void NodeRenderer::drawNode(const Node& node, const Transform& parentWorld, bool
     }
 }
 
+void NodeRenderer::growBackground(Placement& p) const {
+    if (p.angle != 0.0f) return;
+    // A full-layout background grows about its centre until it covers the window.
+    const float layoutW = Viewport::LAYOUT_WIDTH * pixelsPerUnit_;
+    const float layoutH = Viewport::LAYOUT_HEIGHT * pixelsPerUnit_;
+    if (p.w >= layoutW - 1.0f && p.h >= layoutH - 1.0f) {
+        const float grow = std::max({1.0f, (2.0f * std::max(p.cx, viewport_.pixelWidth - p.cx)) / p.w,
+                                     (2.0f * std::max(p.cy, viewport_.pixelHeight - p.cy)) / p.h});
+        p.w *= grow;
+        p.h *= grow;
+    }
+}
+
+bool NodeRenderer::opensOpaque(const Node& root, const Viewport& viewport) {
+    if (!root.active || !root.picture.empty() || root.children().empty()) return false;
+    viewport_ = viewport;
+    const float scale = viewport.scale();
+    pixelsPerUnit_ = scale > 0.0f ? 1.0f / scale : 1.0f;
+    if (topmostCover(root, Transform{}, false)) return true;
+    const Transform world = root.localTransform();
+    // The background, drawn first, untinted, on whole pixels, from an opaque raster.
+    const Node& first = *root.children().front();
+    if (!first.active || first.picture.empty() || first.picture == "ui/white" ||
+        !(first.color.r >= 1.0f && first.color.g >= 1.0f && first.color.b >= 1.0f && first.color.a >= 1.0f))
+        return false;
+    Placement p = place(first, world.then(first.localTransform()));
+    growBackground(p);
+    if (p.angle != 0.0f || p.flip != SDL_FLIP_NONE) return false;
+    const int rw = PictureCache::rasterSize(p.w), rh = PictureCache::rasterSize(p.h);
+    const long left = std::lround(p.cx - static_cast<float>(rw) / 2.0f);
+    const long top = std::lround(p.cy - static_cast<float>(rh) / 2.0f);
+    if (left > 0 || top > 0 || left + rw < static_cast<long>(viewport_.pixelWidth) ||
+        top + rh < static_cast<long>(viewport_.pixelHeight))
+        return false;
+    const PictureCache::Picture picture = pictures_.get(first.picture, rw, rh);
+    int tw = 0, th = 0;
+    return picture.texture && picture.opaque && SDL_QueryTexture(picture.texture, nullptr, nullptr, &tw, &th) == 0 &&
+           tw == rw && th == rh;
+}
+
 void NodeRenderer::drawPicture(const Node& node, const Placement& placement, bool background) {
     if (node.picture.empty() || node.color.a <= 0.0f) return;
     Placement p = placement;
     if (p.w < 0.5f || p.h < 0.5f) return;
-    if (background && p.angle == 0.0f) {
-        // A full-layout background grows about its centre until it covers the window.
-        const float layoutW = Viewport::LAYOUT_WIDTH * pixelsPerUnit_;
-        const float layoutH = Viewport::LAYOUT_HEIGHT * pixelsPerUnit_;
-        if (p.w >= layoutW - 1.0f && p.h >= layoutH - 1.0f) {
-            const float grow = std::max({1.0f, (2.0f * std::max(p.cx, viewport_.pixelWidth - p.cx)) / p.w,
-                                         (2.0f * std::max(p.cy, viewport_.pixelHeight - p.cy)) / p.h});
-            p.w *= grow;
-            p.h *= grow;
-        }
-    }
+    if (background) growBackground(p);
     const int rw = PictureCache::rasterSize(p.w), rh = PictureCache::rasterSize(p.h);
     // The plain white square looks the same at any size: a small raster stretched over the
     // whole box spares rasterizing full-screen covers pixel by pixel.
@@ -143,28 +203,42 @@ void NodeRenderer::drawPicture(const Node& node, const Placement& placement, boo
         ++drawn_;
         return;
     }
-    const PictureCache::Picture picture = pictures_.get(
-        node.picture, flat ? std::min(rw, FLAT_RASTER) : rw, flat ? std::min(rh, FLAT_RASTER) : rh);
+    const bool upright = p.angle == 0.0f && p.flip == SDL_FLIP_NONE;
+    const SDL_Color tint{channel(node.color.r), channel(node.color.g), channel(node.color.b), channel(node.color.a)};
+    // Upright pictures may come with their tint baked in; turned ones are tinted as they are
+    // drawn (their baked turns are made from the untinted raster).
+    const uint32_t tintCode = (uint32_t{tint.r} << 24) | (uint32_t{tint.g} << 16) | (uint32_t{tint.b} << 8) | tint.a;
+    const PictureCache::Picture picture =
+        pictures_.get(node.picture, flat ? std::min(rw, FLAT_RASTER) : rw, flat ? std::min(rh, FLAT_RASTER) : rh,
+                      upright && !flat ? tintCode : PictureCache::NO_TINT);
     SDL_Texture* texture = picture.texture;
     if (!texture) return;
-    SDL_SetTextureColorMod(texture, channel(node.color.r), channel(node.color.g), channel(node.color.b));
-    const Uint8 alpha = channel(node.color.a);
+    const Uint8 alpha = picture.tinted ? 255 : tint.a;
+    if (picture.tinted)
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+    else
+        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, alpha);
     // An opaque picture drawn at full opacity is copied, not blended (much cheaper for the
     // software renderer's full-screen backgrounds).
     SDL_SetTextureBlendMode(texture, picture.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    if (p.angle == 0.0f && p.flip == SDL_FLIP_NONE && tw == rw && th == rh) {
+    if (upright && tw == rw && th == rh) {
         // Unscaled on whole pixels: crisp, and the software renderer's fastest path.
         const SDL_Rect dst{static_cast<int>(std::lround(p.cx - static_cast<float>(rw) / 2.0f)),
                            static_cast<int>(std::lround(p.cy - static_cast<float>(rh) / 2.0f)), rw, rh};
-        SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+        // The software renderer blends (or tints) faster with our own loop; opaque copies
+        // stay with it.
+        const bool blended = !(picture.opaque && alpha == 255);
+        const SDL_Color mod = picture.tinted ? SDL_Color{255, 255, 255, 255} : tint;
+        if (!(software_ && blended && blend_.draw(texture, dst, clip_ ? &*clip_ : nullptr, mod)))
+            SDL_RenderCopy(renderer_, texture, nullptr, &dst);
         ++drawn_;
         return;
     }
     const SDL_FRect dst{p.cx - p.w / 2.0f, p.cy - p.h / 2.0f, p.w, p.h};
-    if (p.angle == 0.0f && p.flip == SDL_FLIP_NONE)
+    if (upright)
         SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
     else
         drawTurned(node, texture, tw, th, p);
@@ -194,6 +268,12 @@ void NodeRenderer::drawTurned(const Node& node, SDL_Texture* texture, int tw, in
     // The baked box is drawn at the scale the picture itself would have been drawn at.
     const float sx = p.w / static_cast<float>(tw), sy = p.h / static_cast<float>(th);
     const float w = static_cast<float>(turned.width) * sx, h = static_cast<float>(turned.height) * sy;
+    // Rasterized at the size it is drawn at: the baked box goes on whole pixels, unscaled.
+    if (software_ && tw == PictureCache::rasterSize(p.w) && th == PictureCache::rasterSize(p.h)) {
+        const SDL_Rect whole{static_cast<int>(std::lround(p.cx - w / 2.0f)), static_cast<int>(std::lround(p.cy - h / 2.0f)),
+                             turned.width, turned.height};
+        if (blend_.draw(turned.texture, whole, clip_ ? &*clip_ : nullptr, tint)) return;
+    }
     const SDL_FRect dst{p.cx - w / 2.0f, p.cy - h / 2.0f, w, h};
     SDL_RenderCopyF(renderer_, turned.texture, nullptr, &dst);
 }

@@ -8,6 +8,7 @@
 #include "platform/Viewport.h"
 #include "platform/sdl/PictureCache.h"
 #include "platform/sdl/TextCache.h"
+#include "platform/sdl/SoftwareBlend.h"
 #include "platform/sdl/SoftwareTurner.h"
 #include "platform/sdl/TurnedPictureCache.h"
 
@@ -19,7 +20,7 @@ namespace tangrelle::sdl {
 class NodeRenderer {
 public:
     NodeRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextCache& texts)
-        : renderer_(renderer), pictures_(pictures), texts_(texts), turned_(renderer), turner_(renderer),
+        : renderer_(renderer), pictures_(pictures), texts_(texts), turned_(renderer), turner_(renderer), blend_(renderer),
           software_(isSoftware(renderer)) {}
 
     static constexpr SDL_Color CLEAR_COLOR{246, 240, 231, 255};
@@ -44,6 +45,11 @@ private:
         return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
     Placement place(const Node& node, const Transform& world) const;
+    bool coversWindow(const Node& node, const Transform& parentWorld) const;
+    // The last node in drawing order that hides the whole window, outside any clipping.
+    const Node* topmostCover(const Node& node, const Transform& parentWorld, bool clipped) const;
+    bool opensOpaque(const Node& root, const Viewport& viewport);
+    void growBackground(Placement& p) const;
     void drawNode(const Node& node, const Transform& parentWorld, bool background);
     void drawPicture(const Node& node, const Placement& p, bool background);
     void drawText(const Node& node, const Placement& p);
@@ -54,11 +60,13 @@ private:
     TextCache& texts_;
     TurnedPictureCache turned_;
     SoftwareTurner turner_;
+    SoftwareBlend blend_;
     bool software_;
     Viewport viewport_;
     float pixelsPerUnit_ = 1.0f;
     std::optional<SDL_Rect> clip_;
     int drawn_ = 0;
+    const Node* cover_ = nullptr;   // nothing is drawn until this node is reached
 };
 
 }  // namespace tangrelle::sdl

@@ -1,10 +1,15 @@
 #include "platform/sdl/PictureCache.h"
 
+#include "platform/sdl/SvgSize.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace tangrelle::sdl {
@@ -47,6 +52,19 @@ int PictureCache::rasterSize(float pixels) {
     return n < 1 ? 1 : static_cast<int>(std::min(n, 8192L));
 }
 
+bool PictureCache::loadableSvg(const Source& src) {
+    SDL_Surface* surface = loadSvg(src.bytes, 1, 1);
+    if (!surface) return false;
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+void PictureCache::markMissing(Source& src, const std::string& message) {
+    src.missing = true;
+    src.bytes.clear();
+    log_.write(message);
+}
+
 PictureCache::Source& PictureCache::source(const std::string& id) {
     auto it = sources_.find(id);
     if (it != sources_.end()) return it->second;
@@ -58,11 +76,17 @@ PictureCache::Source& PictureCache::source(const std::string& id) {
         buffer << in.rdbuf();
         src.bytes = buffer.str();
     }
+    // The natural size decides which side a raster is fitted by. The root element says it;
+    // rasterizing the whole picture to learn it costs as much as drawing it (tens of
+    // milliseconds for a full-screen background at start-up).
+    if (const std::optional<SvgSize> size = src.bytes.empty() ? std::nullopt : readSvgSize(src.bytes)) {
+        src.width = static_cast<int>(std::ceil(size->width));
+        src.height = static_cast<int>(std::ceil(size->height));
+        return src;
+    }
     SDL_Surface* natural = src.bytes.empty() ? nullptr : loadSvg(src.bytes, 0, 0);
     if (!natural || natural->w <= 0 || natural->h <= 0) {
-        src.missing = true;
-        src.bytes.clear();
-        log_.write(in ? "Sprite does not rasterize: " + path : "Sprite missing: " + path);
+        markMissing(src, in ? "Sprite does not rasterize: " + path : "Sprite missing: " + path);
     } else {
         src.width = natural->w;
         src.height = natural->h;
@@ -72,7 +96,8 @@ PictureCache::Source& PictureCache::source(const std::string& id) {
 }
 
 SDL_Surface* PictureCache::rasterizeSurface(const Source& src, int width, int height) {
-    // Keep the aspect ratio and cover the whole box; the renderer squeezes the other side.
+    // Keep the aspect ratio and cover the whole box, then bring the raster to exactly the box
+    // (the renderer would otherwise stretch it on every draw, on its slow path).
     const bool byWidth = static_cast<float>(width) / src.width >= static_cast<float>(height) / src.height;
     SDL_Surface* loaded = loadSvg(src.bytes, byWidth ? width : 0, byWidth ? 0 : height);
     if (!loaded) return nullptr;
@@ -80,15 +105,77 @@ SDL_Surface* PictureCache::rasterizeSurface(const Source& src, int width, int he
     // use its fast blitters instead of converting every pixel.
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
-    return surface;
+    if (!surface || (surface->w == width && surface->h == height)) return surface;
+    SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (exact && SDL_SoftStretchLinear(surface, nullptr, exact, nullptr) != 0) {
+        SDL_FreeSurface(exact);
+        exact = nullptr;
+    }
+    SDL_FreeSurface(surface);
+    return exact;
 }
 
-SDL_Texture* PictureCache::rasterize(const Source& src, int width, int height, size_t& bytes,
+namespace {
+
+// Multiplies every pixel by the tint, as the renderer's colour and alpha modulation would.
+void applyTint(SDL_Surface* surface, uint32_t tint) {
+    const Uint32 tr = (tint >> 24) & 0xFFu, tg = (tint >> 16) & 0xFFu, tb = (tint >> 8) & 0xFFu, ta = tint & 0xFFu;
+    if (SDL_LockSurface(surface) != 0) return;
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                              static_cast<size_t>(y) * static_cast<size_t>(surface->pitch));
+        for (int x = 0; x < surface->w; ++x) {
+            const Uint32 p = row[x];
+            const Uint32 a = ((p >> 24) & 0xFFu) * ta / 255u, r = ((p >> 16) & 0xFFu) * tr / 255u;
+            const Uint32 g = ((p >> 8) & 0xFFu) * tg / 255u, b = (p & 0xFFu) * tb / 255u;
+            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    SDL_UnlockSurface(surface);
+}
+
+}  // namespace
+
+// A copy of a streaming ARGB8888 texture's pixels; nullptr when it cannot be read.
+SDL_Surface* PictureCache::copyOf(SDL_Texture* texture) {
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    if (!texture || SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING)
+        return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return nullptr;
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (copy)
+        for (int y = 0; y < h; ++y)
+            std::memcpy(static_cast<Uint8*>(copy->pixels) + static_cast<size_t>(y) * static_cast<size_t>(copy->pitch),
+                        static_cast<const Uint8*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(pitch),
+                        static_cast<size_t>(w) * 4u);
+    SDL_UnlockTexture(texture);
+    return copy;
+}
+
+SDL_Texture* PictureCache::rasterize(const Source& src, int width, int height, uint32_t tint, size_t& bytes,
                                      bool& opaque) {
-    SDL_Surface* surface = rasterizeSurface(src, width, height);
+    // A tinted raster starts from the untinted one when that is at hand: copying its pixels
+    // is far cheaper than rasterizing the SVG again.
+    SDL_Surface* surface = nullptr;
+    if (tint != NO_TINT) {
+        auto it = untinted_.empty() ? entries_.end() : entries_.find(untinted_);
+        if (it != entries_.end()) surface = copyOf(it->second.texture);
+    }
+    if (!surface) surface = rasterizeSurface(src, width, height);
     if (!surface) return nullptr;
+    if (tint != NO_TINT) applyTint(surface, tint);
     opaque = isOpaque(surface);
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    // Streaming, so that the software renderer's fast blend can read the pixels in place.
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                             surface->w, surface->h);
+    if (texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
     bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4u;
     SDL_FreeSurface(surface);
     if (texture) {
@@ -112,25 +199,58 @@ const SDL_Surface* PictureCache::pixels(const std::string& id, int width, int he
     return pixels_;
 }
 
-PictureCache::Picture PictureCache::get(const std::string& id, int width, int height) {
+PictureCache::Picture PictureCache::get(const std::string& id, int width, int height, uint32_t tint) {
     if (id.empty() || width <= 0 || height <= 0) return {};
     const std::string key = id + '|' + std::to_string(width) + 'x' + std::to_string(height);
+    if (tint != NO_TINT) {
+        char hex[12];
+        std::snprintf(hex, sizeof hex, "#%08x", static_cast<unsigned>(tint));
+        const std::string tintedKey = key + hex;
+        auto it = entries_.find(tintedKey);
+        if (it != entries_.end()) {
+            order_.splice(order_.begin(), order_, it->second.order);
+            return {it->second.texture, it->second.opaque, true};
+        }
+        // Count the frames in a row this tint is drawn; bake it once it is steady.
+        Steady& s = steady_[tintedKey];
+        if (s.lastFrame < frame_ - 1) s.frames = 0;
+        if (s.lastFrame != frame_) ++s.frames;
+        s.lastFrame = frame_;
+        if (s.frames >= STEADY_FRAMES) {
+            steady_.erase(tintedKey);
+            Source& src = source(id);
+            if (src.missing) return {};
+            untinted_ = key;
+            const Picture baked = store(tintedKey, id, src, width, height, tint);
+            untinted_.clear();
+            if (baked.texture) return baked;
+        }
+    }
     auto it = entries_.find(key);
     if (it != entries_.end()) {
         order_.splice(order_.begin(), order_, it->second.order);
-        return {it->second.texture, it->second.opaque};
+        return {it->second.texture, it->second.opaque, false};
     }
     Source& src = source(id);
     if (src.missing) return {};
+    return store(key, id, src, width, height, NO_TINT);
+}
+
+PictureCache::Picture PictureCache::store(const std::string& key, const std::string& id, Source& src, int width,
+                                          int height, uint32_t tint) {
     size_t bytes = 0;
     bool opaque = false;
-    SDL_Texture* texture = rasterize(src, width, height, bytes, opaque);
-    if (!texture) return {};
+    SDL_Texture* texture = rasterize(src, width, height, tint, bytes, opaque);
+    if (!texture) {
+        // Its size was read from its first tag; the rest does not rasterize.
+        if (!loadableSvg(src)) markMissing(src, "Sprite does not rasterize: " + dir_ + "/" + id + ".svg");
+        return {};
+    }
     evictTo(BYTE_BUDGET > bytes ? BYTE_BUDGET - bytes : 0);
     order_.push_front(key);
     entries_[key] = Entry{texture, bytes, opaque, order_.begin()};
     bytes_ += bytes;
-    return {texture, opaque};
+    return {texture, opaque, tint != NO_TINT};
 }
 
 void PictureCache::evictTo(size_t budget) {
@@ -145,10 +265,19 @@ void PictureCache::evictTo(size_t budget) {
 
 void PictureCache::clear() {
     evictTo(0);
+    steady_.clear();
     bytes_ = 0;
     if (pixels_) SDL_FreeSurface(pixels_);
     pixels_ = nullptr;
     pixelsKey_.clear();
+}
+
+void PictureCache::beginFrame() {
+    ++frame_;
+    // Tints of fades are seen once and never again: forget them now and then.
+    if (frame_ % 120 == 0)
+        for (auto it = steady_.begin(); it != steady_.end();)
+            it = it->second.lastFrame < frame_ - 1 ? steady_.erase(it) : std::next(it);
 }
 
 }  // namespace tangrelle::sdl

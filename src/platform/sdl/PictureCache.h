@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -10,9 +11,14 @@
 
 namespace tangrelle::sdl {
 
-// Textures of the SVG sprites, rasterized at the size they are drawn at and kept in a
-// least-recently-used cache with a pixel budget. A sprite that is missing or does not
+// Textures of the SVG sprites, rasterized at exactly the size they are drawn at and kept in
+// a least-recently-used cache with a pixel budget. A sprite that is missing or does not
 // rasterize is logged once and then drawn as nothing.
+//
+// A tint (colour and opacity multiplying the picture) that a picture keeps for a few frames
+// in a row is baked into a raster of its own: the software renderer copies plain pixels
+// several times faster than it modulates them. Tints that change every frame (fades) are
+// left to the renderer.
 class PictureCache {
 public:
     PictureCache(SDL_Renderer* renderer, std::string spritesDir, Log& log);
@@ -23,9 +29,14 @@ public:
     struct Picture {
         SDL_Texture* texture = nullptr;   // nullptr when missing
         bool opaque = false;              // every pixel fully opaque
+        bool tinted = false;              // the tint asked for is in the pixels
     };
-    // The texture of `id` for a box of width x height pixels.
-    Picture get(const std::string& id, int width, int height);
+    static constexpr uint32_t NO_TINT = 0xFFFFFFFFu;   // 0xRRGGBBAA
+    // The texture of `id` for a box of width x height pixels, exactly that size. With a tint,
+    // the tinted raster once the tint has stayed the same for a few frames.
+    Picture get(const std::string& id, int width, int height, uint32_t tint = NO_TINT);
+    // Called once a frame: tints count their steady frames by it.
+    void beginFrame();
     void clear();                      // after a resize: everything is rasterized anew
     // The ARGB8888 pixels of `id` at that size, kept for the one picture asked for last (the
     // software renderer's turning background reads them every frame).
@@ -50,8 +61,18 @@ private:
         bool opaque = false;
         std::list<std::string>::iterator order;
     };
+    struct Steady {
+        long lastFrame = -2;
+        int frames = 0;
+    };
+    static constexpr int STEADY_FRAMES = 3;
     Source& source(const std::string& id);
-    SDL_Texture* rasterize(const Source& src, int width, int height, size_t& bytes, bool& opaque);
+    Picture store(const std::string& key, const std::string& id, Source& src, int width, int height,
+                  uint32_t tint);
+    void markMissing(Source& src, const std::string& message);
+    static bool loadableSvg(const Source& src);
+    static SDL_Surface* copyOf(SDL_Texture* texture);
+    SDL_Texture* rasterize(const Source& src, int width, int height, uint32_t tint, size_t& bytes, bool& opaque);
     SDL_Surface* rasterizeSurface(const Source& src, int width, int height);
     void evictTo(size_t budget);
 
@@ -60,6 +81,9 @@ private:
     Log& log_;
     std::unordered_map<std::string, Source> sources_;
     std::unordered_map<std::string, Entry> entries_;
+    std::unordered_map<std::string, Steady> steady_;   // per picture, size and tint
+    long frame_ = 0;
+    std::string untinted_;   // while baking a tint: the key of the untinted raster
     std::list<std::string> order_;     // most recent first
     size_t bytes_ = 0;
     SDL_Surface* pixels_ = nullptr;

@@ -27,22 +27,29 @@ private:
 
 class MixerPlayer : public AudioPlayer {
 public:
-    MixerPlayer(SdlAudio& audio, Mix_Chunk* chunk, bool loop)
-        : audio_(audio), chunk_(chunk), loop_(loop) {}
+    // chunk nullptr: a music clip whose loading waits for SdlAudio::update().
+    MixerPlayer(SdlAudio& audio, Mix_Chunk* chunk, bool loop, std::string clipId)
+        : audio_(audio), chunk_(chunk), loop_(loop), clipId_(std::move(clipId)) {}
     ~MixerPlayer() override {
         // Music stops with the screen that owns it; a last effect may ring out.
         if (loop_ && audio_.owns(this, channel_)) Mix_HaltChannel(channel_);
         audio_.release(this, channel_);
+        audio_.forgetDeferred(this);
     }
     void play() override {
+        if (!chunk_) {
+            wanted_ = !loaded_;   // starts when the clip is in (a missing clip stays silent)
+            return;
+        }
         if (audio_.owns(this, channel_)) Mix_HaltChannel(channel_);
         channel_ = audio_.start(this, chunk_, loop_, volume_);
     }
     void stop() override {
+        wanted_ = false;
         if (audio_.owns(this, channel_)) Mix_HaltChannel(channel_);
     }
     bool isPlaying() const override {
-        return audio_.owns(this, channel_) && Mix_Playing(channel_) != 0;
+        return wanted_ || (audio_.owns(this, channel_) && Mix_Playing(channel_) != 0);
     }
     void setVolume(float v) override {
         volume_ = std::clamp(v, 0.0f, 1.0f);
@@ -50,10 +57,22 @@ public:
     }
     float volume() const override { return volume_; }
 
+    // The deferred clip is loaded (nullptr: missing); a play asked for meanwhile starts now.
+    void loaded(Mix_Chunk* chunk) {
+        chunk_ = chunk;
+        loaded_ = true;
+        const bool start = wanted_ && chunk_;
+        wanted_ = false;
+        if (start) play();
+    }
+    const std::string& clipId() const { return clipId_; }
+
 private:
     SdlAudio& audio_;
     Mix_Chunk* chunk_;
     bool loop_;
+    std::string clipId_;
+    bool wanted_ = false, loaded_ = false;
     int channel_ = -1;
     float volume_ = 1.0f;
 };
@@ -88,6 +107,7 @@ SdlAudio::~SdlAudio() {
     Mix_HaltChannel(-1);
     for (auto& [id, c] : chunks_)
         if (c) Mix_FreeChunk(c);
+    if (leaveOpen_) return;   // the mixer plays silence until the process is gone
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -99,9 +119,15 @@ Mix_Chunk* SdlAudio::chunk(const std::string& clipId) {
     // Clip ids are fixed names of the game; refuse anything that would leave the folder.
     const bool safe = !clipId.empty() && clipId.find("..") == std::string::npos && clipId[0] != '/';
     if (safe && !dir_.empty()) {
-        const std::string path = dir_ + "/" + clipId + ".wav";
-        c = Mix_LoadWAV(path.c_str());
-        if (!c) log_.write("Sound clip missing: " + path);
+        // Ogg Vorbis where the clips were compressed (the browser build), else WAV.
+        const std::string base = dir_ + "/" + clipId;
+        for (const char* ext : {".ogg", ".wav"}) {
+            if (SDL_RWops* rw = SDL_RWFromFile((base + ext).c_str(), "rb")) {
+                c = Mix_LoadWAV_RW(rw, 1);
+                break;
+            }
+        }
+        if (!c) log_.write("Sound clip missing: " + base + ".wav");
     }
     chunks_[clipId] = c;
     return c;
@@ -109,9 +135,29 @@ Mix_Chunk* SdlAudio::chunk(const std::string& clipId) {
 
 std::unique_ptr<AudioPlayer> SdlAudio::makePlayer(const std::string& clipId, bool loop) {
     if (!open_) return std::make_unique<SilentPlayer>();
+    if (loop && !chunks_.count(clipId)) {
+        // Music is long (megabytes): it is loaded after the frame is shown, not while the
+        // screen opens.
+        auto player = std::make_unique<MixerPlayer>(*this, nullptr, loop, clipId);
+        deferred_.push_back(player.get());
+        return player;
+    }
     Mix_Chunk* c = chunk(clipId);
     if (!c) return std::make_unique<SilentPlayer>();
-    return std::make_unique<MixerPlayer>(*this, c, loop);
+    return std::make_unique<MixerPlayer>(*this, c, loop, clipId);
+}
+
+void SdlAudio::update() {
+    std::vector<void*> waiting;
+    waiting.swap(deferred_);
+    for (void* p : waiting) {
+        auto* player = static_cast<MixerPlayer*>(p);
+        player->loaded(chunk(player->clipId()));
+    }
+}
+
+void SdlAudio::forgetDeferred(const void* player) {
+    deferred_.erase(std::remove(deferred_.begin(), deferred_.end(), player), deferred_.end());
 }
 
 int SdlAudio::start(const void* owner, Mix_Chunk* c, bool loop, float volume) {

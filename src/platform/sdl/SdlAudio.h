@@ -13,8 +13,10 @@
 namespace tangrelle::sdl {
 
 // Sound through SDL2_mixer: every player owns the channel it last started. Clips are WAV
-// files below the sounds folder ("game/haiti" -> <sounds>/game/haiti.wav). Without an audio
+// files below the sounds folder ("game/haiti" -> <sounds>/game/haiti.wav), or Ogg Vorbis
+// files of the same name (game/haiti.ogg), which win when both are there. Without an audio
 // device, or for a missing clip, players are silent (they still remember their volume).
+// Music clips load after the next presented frame; a play asked for before starts then.
 class SdlAudio : public Audio {
 public:
     SdlAudio(std::string soundsDir, Log& log);
@@ -24,13 +26,23 @@ public:
 
     std::unique_ptr<AudioPlayer> makePlayer(const std::string& clipId, bool loop) override;
     bool deviceOpen() const { return open_; }
+    // At the end of the process: the destructor only silences the device and leaves it for
+    // the operating system to close (closing waits for the device's buffers to play out,
+    // tens of milliseconds).
+    void leaveOpenAtExit() { leaveOpen_ = open_; }
+    bool leftOpen() const { return leaveOpen_; }
 
     static constexpr int CHANNELS = 32;
+
+    // Loads the music clips whose players were made since the last call, starting the ones
+    // asked to play. Called after each presented frame.
+    void update();
 
     // Used by the players.
     int start(const void* owner, Mix_Chunk* chunk, bool loop, float volume);
     bool owns(const void* owner, int channel) const;
     void release(const void* owner, int channel);
+    void forgetDeferred(const void* player);
 
 private:
     Mix_Chunk* chunk(const std::string& clipId);
@@ -38,8 +50,10 @@ private:
     std::string dir_;
     Log& log_;
     bool open_ = false;
+    bool leaveOpen_ = false;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;   // nullptr: missing
     std::vector<const void*> owners_;                      // per channel
+    std::vector<void*> deferred_;                          // music players waiting for update()
 };
 
 }  // namespace tangrelle::sdl

@@ -32,9 +32,15 @@ bool detectJapanese(std::optional<bool> flag) {
     return lang && localeIsJapanese(lang);
 }
 
-void SdlSystem::openUrl(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0) log_.write("Cannot open the link " + url + ": " + SDL_GetError());
-}
+SdlSystem::SdlSystem(bool japanese, std::string readOnlyDir, std::string writableDir, Log& log,
+                     std::string linkCommand)
+    : japanese_(japanese), readOnly_(std::move(readOnlyDir)), writable_(std::move(writableDir)), log_(log),
+      links_(std::move(linkCommand), [this](const std::string& url, const std::string& reason) {
+          log_.write("Cannot open the link " + url + ": " + reason);
+          if (fallback_) fallback_(url);
+      }) {}
+
+void SdlSystem::openUrl(const std::string& url) { links_.open(url); }
 
 void SdlSystem::setClipboard(const std::string& text) {
     if (SDL_SetClipboardText(text.c_str()) != 0)
@@ -94,17 +100,31 @@ void ClipboardShare::share(const std::string& text, const std::string& link,
                            const std::string& imagePath) {
     system_.setClipboard(clipboardText(text, link));
     if (!imagePath.empty()) log_.write("Share picture: " + imagePath);
+    showToast(system_.isJapanese() ? "クリップボードにコピーしました" : "Copied to the clipboard", 84, 30,
+              TOAST_SECONDS);
+}
+
+void ClipboardShare::copyLink(const std::string& url) {
+    system_.setClipboard(url);
+    const std::string caption =
+        system_.isJapanese() ? "リンクをクリップボードにコピーしました" : "Link copied to the clipboard";
+    showToast(caption + "\n" + url, 120, 24, LINK_TOAST_SECONDS);
+}
+
+void ClipboardShare::showToast(const std::string& text, float height, float textSize, float seconds) {
     if (!overlay_) return;
     removeToast();
     toast_ = overlay_->addChild("shareToast");
     toast_->picture = "ui/round";
-    toast_->size = {560, 84};
+    toast_->size = {600, height};
     toast_->position = {0, -400};
     toast_->color = {0.2f, 0.2f, 0.24f, 0.88f};
-    toast_->setText(system_.isJapanese() ? "クリップボードにコピーしました" : "Copied to the clipboard");
-    toast_->text->size = 30;
-    toast_->text->color = {1, 1, 1, 1};
-    left_ = TOAST_SECONDS;
+    // On a child of its own: a node's colour tints its text too, and the words stay white.
+    Node* words = toast_->addChild("text");
+    words->setText(text);
+    words->text->size = textSize;
+    words->text->color = {1, 1, 1, 1};
+    left_ = seconds;
 }
 
 void ClipboardShare::update(float dt) {
@@ -114,7 +134,10 @@ void ClipboardShare::update(float dt) {
         removeToast();
         return;
     }
-    if (left_ < TOAST_FADE) toast_->color.a = 0.88f * left_ / TOAST_FADE;
+    if (left_ < TOAST_FADE) {
+        toast_->color.a = 0.88f * left_ / TOAST_FADE;
+        toast_->children()[0]->color.a = left_ / TOAST_FADE;
+    }
 }
 
 void ClipboardShare::removeToast() {

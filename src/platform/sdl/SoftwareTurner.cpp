@@ -11,9 +11,98 @@ SoftwareTurner::~SoftwareTurner() {
     if (texture_) SDL_DestroyTexture(texture_);
 }
 
+namespace {
+
+// Narrows [from, to) to the columns x where start + step * (x - x0) lies in [0, limit),
+// give or take a column.
+void narrowToInside(int64_t start, int64_t step, int64_t limit, int x0, int& from, int& to) {
+    if (step == 0) {
+        if (start < 0 || start >= limit) to = from;
+        return;
+    }
+    // Solutions of start + step * t = edge, as column offsets.
+    const double a = static_cast<double>(-start) / static_cast<double>(step);
+    const double b = static_cast<double>(limit - start) / static_cast<double>(step);
+    const double lo = std::min(a, b), hi = std::max(a, b);
+    const double first = std::floor(lo) - 1.0 + x0, last = std::ceil(hi) + 1.0 + x0;
+    if (first > from) from = static_cast<int>(std::min(first, static_cast<double>(to)));
+    if (last < to) to = static_cast<int>(std::max(last, static_cast<double>(from)));
+}
+
+}  // namespace
+
+bool SoftwareTurner::drawIntoWindow(SDL_Surface& window, const SDL_Surface& source, float cx, float cy, float w,
+                                    float h, float angle, SDL_RendererFlip flip, SDL_Color tint) {
+    const float rad = angle * 3.14159265f / 180.0f;
+    const float c = std::cos(rad), s = std::sin(rad);
+    const float halfW = (std::fabs(w * c) + std::fabs(h * s)) / 2.0f;
+    const float halfH = (std::fabs(w * s) + std::fabs(h * c)) / 2.0f;
+    SDL_Rect area{0, 0, window.w, window.h};
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (SDL_RenderIsClipEnabled(renderer_) && !SDL_IntersectRect(&area, &clip, &area)) return true;
+    const int x0 = std::max(area.x, static_cast<int>(std::floor(cx - halfW)));
+    const int y0 = std::max(area.y, static_cast<int>(std::floor(cy - halfH)));
+    const int x1 = std::min(area.x + area.w, static_cast<int>(std::ceil(cx + halfW)));
+    const int y1 = std::min(area.y + area.h, static_cast<int>(std::ceil(cy + halfH)));
+    if (x1 <= x0 || y1 <= y0 || tint.a == 0) return true;
+
+    // Undo the turn for each window pixel's centre to find the picture pixel under it; the
+    // steps are 16.16 fixed point.
+    const float srcW = static_cast<float>(source.w), srcH = static_cast<float>(source.h);
+    const float kx = srcW / w, ky = srcH / h;
+    float dux = c * kx, dvx = -s * ky;
+    float duy = s * kx, dvy = c * ky;
+    const float dx = static_cast<float>(x0) + 0.5f - cx, dy = static_cast<float>(y0) + 0.5f - cy;
+    float u0 = (dx * c + dy * s) * kx + srcW / 2.0f;
+    float v0 = (-dx * s + dy * c) * ky + srcH / 2.0f;
+    if (flip & SDL_FLIP_HORIZONTAL) {
+        u0 = srcW - u0;
+        dux = -dux;
+        duy = -duy;
+    }
+    if (flip & SDL_FLIP_VERTICAL) {
+        v0 = srcH - v0;
+        dvx = -dvx;
+        dvy = -dvy;
+    }
+    constexpr float ONE = 65536.0f;
+    const auto fixed = [](float f) { return static_cast<int64_t>(std::llround(f * ONE)); };
+    const int64_t du = fixed(dux), dv = fixed(dvx);
+    const uint64_t limitU = static_cast<uint64_t>(source.w), limitV = static_cast<uint64_t>(source.h);
+    const uint32_t channels[4] = {tint.r, tint.g, tint.b, tint.a};
+    const bool tinted = (tint.r & tint.g & tint.b & tint.a) != 255;
+    const auto* srcPixels = static_cast<const uint8_t*>(source.pixels);
+    if (SDL_MUSTLOCK(&window)) SDL_LockSurface(&window);
+    for (int y = y0; y < y1; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(window.pixels) +
+                                                static_cast<ptrdiff_t>(y) * window.pitch);
+        const int64_t uRow = fixed(u0 + duy * static_cast<float>(y - y0));
+        const int64_t vRow = fixed(v0 + dvy * static_cast<float>(y - y0));
+        // The columns of this row that land inside the picture (one spare either side; the
+        // test below has the last word).
+        int from = x0, to = x1;
+        narrowToInside(uRow, du, static_cast<int64_t>(limitU) << 16, x0, from, to);
+        narrowToInside(vRow, dv, static_cast<int64_t>(limitV) << 16, x0, from, to);
+        int64_t u = uRow + du * (from - x0), v = vRow + dv * (from - x0);
+        for (int x = from; x < to; ++x, u += du, v += dv) {
+            // Negative steps shift to negative whole parts, which the unsigned test refuses.
+            const uint64_t iu = static_cast<uint64_t>(u >> 16), iv = static_cast<uint64_t>(v >> 16);
+            if (iu >= limitU || iv >= limitV) continue;
+            const uint32_t p = reinterpret_cast<const uint32_t*>(srcPixels + static_cast<ptrdiff_t>(iv) * source.pitch)[iu];
+            const uint32_t a = p >> 24;
+            if (a == 0) continue;
+            row[x] = !tinted && a == 255 ? p : blendOver(p, row[x], channels, tinted);
+        }
+    }
+    if (SDL_MUSTLOCK(&window)) SDL_UnlockSurface(&window);
+    return true;
+}
+
 bool SoftwareTurner::draw(const SDL_Surface& source, float cx, float cy, float w, float h, float angle,
                           SDL_RendererFlip flip, SDL_Color tint) {
     if (source.format->format != SDL_PIXELFORMAT_ARGB8888 || w <= 0.0f || h <= 0.0f) return false;
+    if (SDL_Surface* window = blend_.target()) return drawIntoWindow(*window, source, cx, cy, w, h, angle, flip, tint);
     int outW = 0, outH = 0;
     if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0) return false;
 

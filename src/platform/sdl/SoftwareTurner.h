@@ -2,15 +2,18 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/SoftwareBlend.h"
+
 namespace tangrelle::sdl {
 
 // Draws a large picture turned for the software renderer, whose own turned copy and
 // triangles both cost tens of nanoseconds a pixel: the turn is worked out here with a plain
-// nearest-pixel walk over the part of the window it covers, and the result copied with the
-// renderer's fast upright blit.
+// nearest-pixel walk (fixed-point steps) over the part of the window it covers, straight into
+// the window's pixels; where those cannot be reached, into a texture copied with the
+// renderer's upright blit.
 class SoftwareTurner {
 public:
-    explicit SoftwareTurner(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit SoftwareTurner(SDL_Renderer* renderer) : renderer_(renderer), blend_(renderer) {}
     ~SoftwareTurner();
     SoftwareTurner(const SoftwareTurner&) = delete;
     SoftwareTurner& operator=(const SoftwareTurner&) = delete;
@@ -22,7 +25,11 @@ public:
               SDL_RendererFlip flip, SDL_Color tint);
 
 private:
+    bool drawIntoWindow(SDL_Surface& window, const SDL_Surface& source, float cx, float cy, float w, float h,
+                        float angle, SDL_RendererFlip flip, SDL_Color tint);
+
     SDL_Renderer* renderer_;
+    SoftwareBlend blend_;
     SDL_Texture* texture_ = nullptr;
     int width_ = 0, height_ = 0;
 };

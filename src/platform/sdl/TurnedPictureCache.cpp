@@ -31,7 +31,10 @@ void drawTexturedQuad(SDL_Renderer* renderer, SDL_Texture* texture, float cx, fl
 }
 
 TurnedPictureCache::TurnedPictureCache(SDL_Renderer* renderer)
-    : renderer_(renderer), supported_(renderer && SDL_RenderTargetSupported(renderer)) {}
+    : renderer_(renderer), supported_(renderer && SDL_RenderTargetSupported(renderer)) {
+    SDL_RendererInfo info{};
+    software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 TurnedPictureCache::~TurnedPictureCache() { clear(); }
 
@@ -76,6 +79,23 @@ TurnedPictureCache::Turned TurnedPictureCache::get(const std::string& key, SDL_T
                      static_cast<float>(width), static_cast<float>(height), static_cast<float>(angle), flip,
                      SDL_Color{255, 255, 255, 255});
     SDL_SetTextureBlendMode(source, mode);
+    if (software_) {
+        // Kept as plain pixels, which the software renderer's fast blend reads in place.
+        SDL_Texture* readable = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                                  turned.width, turned.height);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (readable && SDL_LockTexture(readable, nullptr, &pixels, &pitch) == 0) {
+            const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+            SDL_UnlockTexture(readable);
+            if (read) {
+                SDL_DestroyTexture(turned.texture);
+                turned.texture = readable;
+                readable = nullptr;
+            }
+        }
+        if (readable) SDL_DestroyTexture(readable);
+    }
     SDL_SetRenderTarget(renderer_, previous);
     SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
     SDL_SetTextureBlendMode(turned.texture, SDL_BLENDMODE_BLEND);

@@ -39,6 +39,7 @@ private:
     };
     SDL_Renderer* renderer_;
     bool supported_ = false;
+    bool software_ = false;   // baked turns kept as plain pixels
     std::unordered_map<std::string, Entry> entries_;
     std::list<std::string> order_;            // most recently used first
 };

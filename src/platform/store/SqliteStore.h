@@ -12,22 +12,27 @@ namespace tangrelle {
 
 // The settings store on disk: <dir>/settings.db, one table
 // prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL), integers kept as SQLite INTEGER and
-// texts as TEXT, WAL journal with synchronous=FULL. Every write is its own committed
-// transaction before the call returns, so a crash or a kill never loses an acknowledged
-// value.
+// texts as TEXT, WAL journal with synchronous=FULL. A write outside a transaction is its own
+// committed transaction before the call returns; transaction() groups writes under
+// BEGIN IMMEDIATE, so a crash, a kill or a second writer never sees half of them.
 //
 // A key holding a value of the other kind (getInt of a text, getString of an integer, or
 // an integer outside 32 bits) reads as absent: the default comes back.
+//
+// A write that fails (disk full, I/O error) returns false and is logged once per distinct
+// error; the store itself keeps nothing back (see PendingWritesStore for that).
 class SqliteStore : public SettingsStore {
 public:
     static constexpr const char* FILE_NAME = "settings.db";
 
     // Opens or creates the store in `dir` (created if missing). A file that is not a
-    // readable database, or fails the integrity check, is renamed to
-    // settings.db.corrupt-YYYYMMDD-HHMMSS (with its -wal and -shm) and a fresh store is
-    // started; one line says so in `log`. Returns null with `error` set when even a fresh
-    // store cannot be opened (for example an unwritable folder). `log` must outlive the store:
-    // failed writes are reported there too.
+    // readable database, fails the integrity check, or whose prefs table the store cannot
+    // use safely (another column type, no unique key, a view, constraints of its own) is
+    // renamed to settings.db.corrupt-YYYYMMDD-HHMMSS (with its -wal and -shm) and a fresh
+    // store is started; one line says so in `log`. A full disk does not stop the opening:
+    // the table is created with the first write that succeeds. Returns null with `error`
+    // set when even a fresh store cannot be opened (for example an unwritable folder).
+    // `log` must outlive the store.
     static std::unique_ptr<SqliteStore> open(const std::string& dir, Log& log,
                                              std::string& error);
 
@@ -36,19 +41,32 @@ public:
     SqliteStore& operator=(const SqliteStore&) = delete;
 
     int32_t getInt(const std::string& key, int32_t defaultValue) override;
-    void setInt(const std::string& key, int32_t value) override;
+    bool setInt(const std::string& key, int32_t value) override;
     std::string getString(const std::string& key, const std::string& defaultValue) override;
-    void setString(const std::string& key, const std::string& value) override;
-    void deleteKey(const std::string& key) override;
-    void deleteAll() override;
+    bool setString(const std::string& key, const std::string& value) override;
+    bool deleteKey(const std::string& key) override;
+    bool deleteAll() override;
+    bool contains(const std::string& key) override;
+    bool transaction(const std::function<void(SettingsStore& tx)>& body) override;
 
     const std::string& path() const { return path_; }
+    // Caps the file at `pages` database pages: writes beyond fail as on a full disk (tests).
+    void limitPagesForTesting(int pages);
 
 private:
     SqliteStore(sqlite3* db, std::string path, Log& log);
-    bool prepareStatements(std::string& error);
-    // Runs a prepared write to completion and resets it; failures go to the log.
-    void runWrite(sqlite3_stmt* statement, const char* what);
+    // Creates the table if needed and prepares the statements; false while it cannot
+    // (a full disk at the first start).
+    bool ready();
+    bool prepareStatements();
+    // Steps the bound statement `select_` for `key`; true with the row loaded.
+    bool selectRow(const std::string& key);
+    void endSelect();
+    // Runs a prepared write to completion and resets it.
+    bool runWrite(sqlite3_stmt* statement, const char* what);
+    bool exec(const char* sql, const char* what);
+    void noteFailure(const char* what);
+    void noteSuccess();
 
     sqlite3* db_ = nullptr;
     std::string path_;
@@ -57,6 +75,9 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
+    int depth_ = 0;             // transaction() nesting
+    bool txFailed_ = false;     // a write of the open transaction failed
+    std::string lastFailure_;   // the failure last logged, so a full disk is not logged per write
 };
 
 }  // namespace tangrelle

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/store/PrefsShape.h"
 #include "platform/store/SqliteStore.h"
 
 namespace tangrelle {
@@ -14,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Outcome { Ok, Damaged, Failed };
+enum class Outcome { Ok, Damaged, Failed, DiskTrouble };
 
 struct Attempt {
     Outcome outcome = Outcome::Failed;
@@ -28,6 +29,12 @@ Outcome classify(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Outcome::Damaged
                                                                  : Outcome::Failed;
+}
+
+// A full disk or an I/O error while writing: the store opens anyway and keeps trying.
+bool isDiskTrouble(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR;
 }
 
 Attempt fail(sqlite3* db, Outcome outcome, std::string detail) {
@@ -65,7 +72,9 @@ bool lacksDatabaseHeader(const std::string& path) {
            std::memcmp(bytes, HEADER, sizeof HEADER) != 0;
 }
 
-Attempt tryOpen(const std::string& path, Log& log) {
+// `exclusive`: keep the WAL index in memory instead of the -shm file, which a full disk
+// cannot grow (only this process can then read the file while the game runs).
+Attempt tryOpen(const std::string& path, Log& log, bool exclusive) {
     if (lacksDatabaseHeader(path)) return Attempt{Outcome::Damaged, nullptr, "no database header"};
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
@@ -76,32 +85,52 @@ Attempt tryOpen(const std::string& path, Log& log) {
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);  // another copy of the game may hold the write lock
+    // The WAL file stays when the store closes (emptied by the closing checkpoint, not
+    // deleted), so later runs write into space it already has: a commit that grows the file
+    // also has to sync its size, which costs a write about as much again.
+    int persistWal = 1;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persistWal);
     if (sqlite3_db_readonly(db, "main") == 1) {
         return fail(db, Outcome::Failed, "the settings file is read-only");
     }
 
     std::string value;
-    // The first statement reads the file header: a file of garbage fails here.
+    if (exclusive) {
+        rc = query(db, "PRAGMA locking_mode=EXCLUSIVE", value);
+        if (rc != SQLITE_OK) return fail(db, classify(rc), sqlite3_errmsg(db));
+    }
+    // The first statement reads the file header: a file of garbage fails here. Switching a
+    // new file to WAL writes to it: a full disk leaves the default journal for this run.
     rc = query(db, "PRAGMA journal_mode=WAL", value);
-    if (rc != SQLITE_OK) return fail(db, classify(rc), sqlite3_errmsg(db));
+    if (rc != SQLITE_OK && !isDiskTrouble(rc)) return fail(db, classify(rc), sqlite3_errmsg(db));
+    if (rc != SQLITE_OK && !exclusive) return fail(db, Outcome::DiskTrouble, sqlite3_errmsg(db));
+    if (rc != SQLITE_OK) value = std::string("the file's own (") + sqlite3_errmsg(db) + ")";
     if (value != "wal") log.write("settings store: WAL journal unavailable, using " + value);
 
     rc = query(db, "PRAGMA synchronous=FULL", value);
     if (rc != SQLITE_OK) return fail(db, classify(rc), sqlite3_errmsg(db));
+    // The first read of a WAL file maps its index; a full disk fails it.
+    rc = query(db, "SELECT count(*) FROM sqlite_master", value);
+    if (rc != SQLITE_OK) {
+        const Outcome outcome = isDiskTrouble(rc) ? Outcome::DiskTrouble : classify(rc);
+        return fail(db, outcome, sqlite3_errmsg(db));
+    }
 
     value.clear();
     rc = query(db, "PRAGMA integrity_check", value);
     if (rc != SQLITE_OK) return fail(db, classify(rc), sqlite3_errmsg(db));
     if (value != "ok") return fail(db, Outcome::Damaged, "integrity check: " + value);
 
-    rc = query(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)",
-               value);
-    if (rc != SQLITE_OK) return fail(db, classify(rc), sqlite3_errmsg(db));
-    // A database of some other shape under our file name is as unusable as garbage.
-    rc = query(db, "SELECT key, value FROM prefs LIMIT 0", value);
-    if (rc != SQLITE_OK) {
-        Outcome outcome = (rc & 0xff) == SQLITE_ERROR ? Outcome::Damaged : classify(rc);
-        return fail(db, outcome, sqlite3_errmsg(db));
+    // A table of another shape under our file name is as unusable as garbage.
+    const PrefsShape shape = checkPrefsShape(db);
+    switch (shape.kind) {
+        case PrefsShape::Kind::Usable:
+        case PrefsShape::Kind::Missing:  // created by the store (later, on a full disk)
+            break;
+        case PrefsShape::Kind::Unusable:
+            return fail(db, Outcome::Damaged, shape.problem);
+        case PrefsShape::Kind::Unknown:
+            return fail(db, classify(shape.rc), shape.problem);
     }
     return Attempt{Outcome::Ok, db, ""};
 }
@@ -148,7 +177,11 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dir, Log& log,
     }
     const std::string path = (fs::path(dir) / FILE_NAME).string();
 
-    Attempt attempt = tryOpen(path, log);
+    Attempt attempt = tryOpen(path, log, false);
+    if (attempt.outcome == Outcome::DiskTrouble) {
+        log.write("settings store: " + attempt.detail + " while opening; keeping the journal index in memory");
+        attempt = tryOpen(path, log, true);
+    }
     if (attempt.outcome == Outcome::Damaged) {
         std::string moved = moveAside(path);
         if (moved.empty()) {
@@ -159,7 +192,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dir, Log& log,
         log.write("settings store: " + path + " was not a readable database (" +
                   attempt.detail + "); moved to " + fs::path(moved).filename().string() +
                   ", starting fresh");
-        attempt = tryOpen(path, log);
+        attempt = tryOpen(path, log, false);
     }
     if (attempt.outcome != Outcome::Ok) {
         error = "cannot open the settings file " + path + ": " + attempt.detail;
@@ -167,10 +200,9 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dir, Log& log,
     }
 
     std::unique_ptr<SqliteStore> store(new SqliteStore(attempt.db, path, log));
-    if (!store->prepareStatements(error)) {
-        error = "cannot prepare the settings file " + path + ": " + error;
-        return nullptr;
-    }
+    // Creates the table of a new file; on a full disk that waits for the first write that
+    // succeeds, and reads see an empty store until then.
+    store->ready();
     return store;
 }
 

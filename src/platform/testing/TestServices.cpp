@@ -13,9 +13,27 @@ int32_t MemoryStore::getInt(const std::string& key, int32_t defaultValue) {
     return it == ints.end() ? defaultValue : it->second;
 }
 
-void MemoryStore::setInt(const std::string& key, int32_t value) {
+bool MemoryStore::begin() {
+    if (writesBeforeFailure == 0) failWrites = true;
+    if (!failWrites) {
+        if (writesBeforeFailure > 0) --writesBeforeFailure;
+        return true;
+    }
+    ++failedWrites;
+    if (depth_ > 0) txFailed_ = true;
+    return false;
+}
+
+void MemoryStore::committed() {
+    if (depth_ == 0) ++commits;
+}
+
+bool MemoryStore::setInt(const std::string& key, int32_t value) {
+    if (!begin()) return false;
     strings.erase(key);  // one value per key, as in the real store
     ints[key] = value;
+    committed();
+    return true;
 }
 
 std::string MemoryStore::getString(const std::string& key, const std::string& defaultValue) {
@@ -23,19 +41,53 @@ std::string MemoryStore::getString(const std::string& key, const std::string& de
     return it == strings.end() ? defaultValue : it->second;
 }
 
-void MemoryStore::setString(const std::string& key, const std::string& value) {
+bool MemoryStore::setString(const std::string& key, const std::string& value) {
+    if (!begin()) return false;
     ints.erase(key);
     strings[key] = value;
+    committed();
+    return true;
 }
 
-void MemoryStore::deleteKey(const std::string& key) {
+bool MemoryStore::deleteKey(const std::string& key) {
+    if (!begin()) return false;
     ints.erase(key);
     strings.erase(key);
+    committed();
+    return true;
 }
 
-void MemoryStore::deleteAll() {
+bool MemoryStore::deleteAll() {
+    if (!begin()) return false;
     ints.clear();
     strings.clear();
+    committed();
+    return true;
+}
+
+bool MemoryStore::transaction(const std::function<void(SettingsStore& tx)>& body) {
+    if (depth_ > 0) {
+        body(*this);
+        return !txFailed_;
+    }
+    if (failWrites) {  // a full disk refuses the transaction itself
+        ++failedWrites;
+        return false;
+    }
+    const auto savedInts = ints;
+    const auto savedStrings = strings;
+    depth_ = 1;
+    txFailed_ = false;
+    body(*this);
+    depth_ = 0;
+    if (txFailed_ || failWrites) {
+        ints = savedInts;
+        strings = savedStrings;
+        txFailed_ = false;
+        return false;
+    }
+    ++commits;
+    return true;
 }
 
 bool MemoryStore::has(const std::string& key) const {
@@ -91,6 +143,7 @@ std::optional<std::vector<uint8_t>> FakeSystem::readFile(const std::string& path
 }
 
 bool FakeSystem::writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    if (failWrites) return false;
     files[path] = bytes;
     return true;
 }
@@ -136,7 +189,9 @@ std::string FixedTime::format(const std::string& pattern) const {
 
 TestGame::TestGame(uint64_t seed)
     : random(seed),
-      services{store, random, log, audio, system, ads, share, keyboard, time, capture, director} {
+      gameStore(store, log,
+                [this] { director.showNotice(PendingWritesStore::troubleText(system.japanese)); }),
+      services{gameStore, random, log, audio, system, ads, share, keyboard, time, capture, director} {
     director.setServices(services);
     director.setViewport(Viewport{640.0f, 1136.0f});
 }

@@ -7,22 +7,38 @@
 #include <vector>
 
 #include "platform/Director.h"
+#include "platform/PendingWritesStore.h"
 #include "platform/SeededRandom.h"
 #include "platform/Services.h"
 
 namespace tangrelle::testing {
 
+// The store in memory, with faults on demand: while `failWrites` is set every write fails
+// and changes nothing, as on a full disk. Transactions are all or nothing; `commits` counts
+// the committed ones (a write outside a transaction is one).
 class MemoryStore : public SettingsStore {
 public:
     int32_t getInt(const std::string& key, int32_t defaultValue) override;
-    void setInt(const std::string& key, int32_t value) override;
+    bool setInt(const std::string& key, int32_t value) override;
     std::string getString(const std::string& key, const std::string& defaultValue) override;
-    void setString(const std::string& key, const std::string& value) override;
-    void deleteKey(const std::string& key) override;
-    void deleteAll() override;
+    bool setString(const std::string& key, const std::string& value) override;
+    bool deleteKey(const std::string& key) override;
+    bool deleteAll() override;
+    bool contains(const std::string& key) override { return has(key); }
+    bool transaction(const std::function<void(SettingsStore& tx)>& body) override;
     bool has(const std::string& key) const;
     std::map<std::string, int32_t> ints;
     std::map<std::string, std::string> strings;
+    bool failWrites = false;
+    int writesBeforeFailure = -1;  // >= 0: that many more writes succeed, then failWrites is set
+    int commits = 0;
+    int failedWrites = 0;
+
+private:
+    bool begin();      // false (and counted) while writes fail
+    void committed();  // counts a write outside a transaction
+    int depth_ = 0;
+    bool txFailed_ = false;
 };
 
 class CaptureLog : public Log {
@@ -51,6 +67,7 @@ public:
     bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) override;
     bool japanese = false;
     std::string readOnly = "/ro", writable = "/rw", clipboard;
+    bool failWrites = false;   // writeFile fails and writes nothing (a full disk)
     std::vector<std::string> opened;
     std::map<std::string, std::vector<uint8_t>> files;
 };
@@ -138,7 +155,7 @@ public:
     explicit TestGame(uint64_t seed = 1);
     ~TestGame();
 
-    MemoryStore store;
+    MemoryStore store;          // what is committed
     SeededRandom random;
     CaptureLog log;
     RecordingAudio audio;
@@ -149,6 +166,8 @@ public:
     FixedTime time;
     FakeCapture capture;
     Director director;
+    // What the game uses, as in the real front end: `store` beneath, failed writes kept.
+    PendingWritesStore gameStore;
     Services services;
 
     void start(const std::string& sceneName);

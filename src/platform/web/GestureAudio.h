@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/Services.h"
+#include "platform/sdl/SdlAudio.h"
+
+namespace tangrelle::web {
+
+// Sound for a page: browsers let a page start sound only from the player's touch, click or
+// key, so the device is opened by open(), which the page calls on the first one. Players
+// made before then remember their volume and whether their looping clip was asked to play,
+// and take their real clip when the device opens (the music that should be playing starts).
+class GestureAudio : public Audio {
+public:
+    GestureAudio(std::string soundsDir, Log& log) : dir_(std::move(soundsDir)), log_(log) {}
+    ~GestureAudio() override;
+
+    std::unique_ptr<AudioPlayer> makePlayer(const std::string& clipId, bool loop) override;
+    void open();
+    bool isOpen() const { return audio_ != nullptr; }
+
+private:
+    class Player;
+    std::string dir_;
+    Log& log_;
+    std::unique_ptr<sdl::SdlAudio> audio_;
+    std::set<Player*> players_;   // alive, not yet bound to the device
+};
+
+}  // namespace tangrelle::web

@@ -1,0 +1,44 @@
+#include "platform/web/PageBridge.h"
+
+#include <emscripten.h>
+
+namespace {
+
+// Each call forwards to a function of the page's script when it is there (a page without it,
+// such as a bare test page, still runs the game).
+EM_JS(void, tg_request_sync, (), {
+    if (Module.tangrelle && Module.tangrelle.sync) Module.tangrelle.sync();
+});
+EM_JS(void, tg_first_frame, (), {
+    if (Module.tangrelle && Module.tangrelle.firstFrame) Module.tangrelle.firstFrame();
+});
+EM_JS(int, tg_share, (const char* text, const char* link), {
+    if (!navigator.share) return 0;
+    var data = { text: UTF8ToString(text) };
+    var url = UTF8ToString(link);
+    if (url) data.url = url;
+    navigator.share(data).catch(function (e) { if (e.name !== 'AbortError') console.log('share: ' + e.message); });
+    return 1;
+});
+EM_JS(void, tg_clipboard, (const char* text), {
+    var t = UTF8ToString(text);
+    if (navigator.clipboard && navigator.clipboard.writeText)
+        navigator.clipboard.writeText(t).catch(function (e) { console.log('clipboard: ' + e.message); });
+});
+EM_JS(void, tg_frame_work, (double ms), {
+    if (Module.tangrelle && Module.tangrelle.frameWork) Module.tangrelle.frameWork(ms);
+});
+
+}  // namespace
+
+namespace tangrelle::web {
+
+void requestStorageSync() { tg_request_sync(); }
+void firstFrameDrawn() { tg_first_frame(); }
+bool openShareSheet(const std::string& text, const std::string& link) {
+    return tg_share(text.c_str(), link.c_str()) != 0;
+}
+void writeClipboard(const std::string& text) { tg_clipboard(text.c_str()); }
+void reportFrameWork(double milliseconds) { tg_frame_work(milliseconds); }
+
+}  // namespace tangrelle::web

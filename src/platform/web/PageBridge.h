@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+// Calls from the game's front end into the page's script (src/platform/web/shell/page.js).
+namespace tangrelle::web {
+
+// Copies the data folder to IndexedDB now (one copy at a time; a request made while one is
+// under way runs right after it).
+void requestStorageSync();
+// Tells the page that the first frame is on the screen.
+void firstFrameDrawn();
+// The page's share sheet when the browser has one (true: it was opened).
+bool openShareSheet(const std::string& text, const std::string& link);
+// Writes the text to the page's clipboard (asynchronously; failures are logged by the page).
+void writeClipboard(const std::string& text);
+// How long the game's own work of the last frame took, for the page's frame statistics.
+void reportFrameWork(double milliseconds);
+
+}  // namespace tangrelle::web

@@ -1,0 +1,113 @@
+#include "platform/web/PageProbe.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "play/BoardRules.h"
+#include "play/GameLayout.h"
+#include "play/GameMgr.h"
+#include "platform/web/WebApp.h"
+
+// Read-only questions about the running game. Positions are answered as fractions of the
+// canvas (0..1, y down), which the page turns into CSS pixels of the canvas on the screen.
+// Each answer is kept in the app's answer buffer until the next question.
+namespace tangrelle::web {
+
+namespace {
+
+Node* findActiveIn(Node& node, const std::string& name) {
+    if (!node.active) return nullptr;
+    const auto& children = node.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)   // topmost first
+        if (Node* found = findActiveIn(**it, name)) return found;
+    return node.name == name ? &node : nullptr;
+}
+
+// The director's overlay (toasts, simulated ads) lies over the screen: it is looked at first.
+Node* findActive(Director& director, const std::string& name) {
+    if (Node* found = findActiveIn(director.overlay(), name)) return found;
+    Screen* screen = director.screen();
+    return screen ? findActiveIn(screen->root(), name) : nullptr;
+}
+
+std::string where(const Director& director, Vec2 layout) {
+    const Viewport& v = director.viewport();
+    const Vec2 p = v.toPixel(layout);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.5f %.5f", p.x / v.pixelWidth, 1.0f - p.y / v.pixelHeight);
+    return text;
+}
+
+}  // namespace
+
+void exposeProbe(WebApp& app) {
+    EM_ASM({ Module.tangrelle = Module.tangrelle || {}; Module.tangrelle.app = $0; }, &app);
+}
+
+}  // namespace tangrelle::web
+
+using tangrelle::web::WebApp;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* tg_probe_scene(WebApp* app) {
+    app->probeAnswer = app->director().sceneName();
+    return app->probeAnswer.c_str();
+}
+
+// "x y" of the topmost active node called `name` (overlay first), or "" when there is none.
+EMSCRIPTEN_KEEPALIVE const char* tg_probe_node(WebApp* app, const char* name) {
+    using namespace tangrelle;
+    Node* node = web::findActive(app->director(), name);
+    app->probeAnswer = node ? web::where(app->director(), node->worldPosition()) : "";
+    return app->probeAnswer.c_str();
+}
+
+// The text of the topmost active node called `name`, or "" when there is none.
+EMSCRIPTEN_KEEPALIVE const char* tg_probe_text(WebApp* app, const char* name) {
+    using namespace tangrelle;
+    Node* node = web::findActive(app->director(), name);
+    app->probeAnswer = node && node->text ? node->text->value : "";
+    return app->probeAnswer.c_str();
+}
+
+// How to place piece `piece` of the stage by its solution: "drag FX FY TX TY" from its
+// tray slot to the spot that puts it on its cells, "tap FX FY" when the slot must be turned
+// first, "" when the piece is in no slot or there is no play screen.
+EMSCRIPTEN_KEEPALIVE const char* tg_probe_place(WebApp* app, int piece) {
+    using namespace tangrelle;
+    app->probeAnswer.clear();
+    auto* game = dynamic_cast<GameMgr*>(app->director().screen());
+    if (!game || piece < 0 || piece >= game->pieceCount()) return app->probeAnswer.c_str();
+    const auto& slots = game->hintIndexArray;
+    const auto slot = static_cast<size_t>(std::find(slots.begin(), slots.end(), piece) - slots.begin());
+    if (slot >= game->selPanelMgrs.size()) return app->probeAnswer.c_str();
+    const Vec2 from = game->selPanelMgrs[slot]->btnImg->worldPosition();
+    const int origin = board::solutionOrigin(game->hintPanelArray, game->width, game->height, piece,
+                                             game->selPanelArray[slot]);
+    if (origin < 0) {
+        app->probeAnswer = "tap " + web::where(app->director(), from);
+    } else {
+        const Vec2 to = game->stagePanelMgrList[static_cast<size_t>(origin)]->root->worldPosition() -
+                        Vec2{0, layout::PICK_ABOVE};
+        app->probeAnswer = "drag " + web::where(app->director(), from) + " " + web::where(app->director(), to);
+    }
+    return app->probeAnswer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int tg_probe_pieces(WebApp* app) {
+    auto* game = dynamic_cast<tangrelle::GameMgr*>(app->director().screen());
+    return game ? game->pieceCount() : -1;
+}
+
+// A stored value as the game reads it: the text, or the integer in decimal.
+EMSCRIPTEN_KEEPALIVE const char* tg_probe_stored(WebApp* app, const char* key, int isInt) {
+    auto& store = app->store();
+    app->probeAnswer = isInt ? std::to_string(store.getInt(key, -999999)) : store.getString(key, "<none>");
+    return app->probeAnswer.c_str();
+}
+
+}  // extern "C"

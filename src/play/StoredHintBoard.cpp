@@ -1,0 +1,22 @@
+#include "play/StoredHintBoard.h"
+
+#include "catalogue/Const.h"
+
+namespace tangrelle {
+
+bool storedHintBoardFits(const std::vector<int>& board, const std::vector<int>& grid,
+                         int pieceCount, int hintUse) {
+    if (board.size() != grid.size()) return false;
+    if (hintUse < 0 || hintUse > pieceCount - 1) return false;
+    for (size_t i = 0; i < board.size(); ++i) {
+        const int kind = board[i];
+        if (kind < Const::PANEL_KBN_NONE || kind > Const::PANEL_KBN_BLANK) return false;
+        const int g = grid[i];
+        const bool hinted = g >= 0 && g < hintUse;
+        if ((kind == Const::PANEL_KBN_PANEL) != hinted) return false;
+        if ((kind == Const::PANEL_KBN_BLANK) != (g == 98)) return false;
+    }
+    return true;
+}
+
+}  // namespace tangrelle

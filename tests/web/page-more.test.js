@@ -1,0 +1,188 @@
+// More of the page: the language, the screen in landscape and after a resize, sound that
+// opens with the first touch, the generator screen without threads, the icons and manifest,
+// and a new build that replaces the cached one.
+'use strict';
+const { test, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const S = require('./support');
+
+const cleanups = [];
+after(async () => { for (const c of cleanups.reverse()) await c(); });
+
+async function session(options = {}, pageDir) {
+  const server = await S.startServer(0, pageDir);
+  const profile = S.newProfile();
+  const b = await S.openBrowser(profile, options);
+  cleanups.push(async () => {
+    await b.context.close();
+    await server.stop();
+    fs.rmSync(profile, { recursive: true, force: true });
+  });
+  return { server, ...b };
+}
+
+async function open(page, url) {
+  await page.goto(url);
+  await S.waitReady(page);
+  await S.waitIdle(page);
+}
+
+test('the language follows the browser, and ?lang= overrides it', async () => {
+  const { server, page, watch } = await session({ locale: 'ja-JP' });
+  await open(page, server.url);
+  assert.match(await S.textOf(page, 'tagline'), /[\u3040-\u30ff\u4e00-\u9fff]/);
+  await S.shot(page, 'title-ja.png');
+  await open(page, server.url + '?lang=en');
+  assert.match(await S.textOf(page, 'tagline'), /^[\x20-\x7e]+$/);
+  assert.deepEqual(watch, []);
+});
+
+test('landscape letterboxes a portrait canvas; a resize redraws at the new size', async () => {
+  const { server, page, watch } = await session();
+  await open(page, server.url + '?scene=game&stage=3-4');
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForTimeout(500);
+  const wide = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { x: r.x, w: r.width, h: r.height, pixels: [c.width, c.height] };
+  });
+  assert.equal(wide.h, 390);
+  assert.ok(Math.abs(wide.w - 390 * 640 / 1136) < 1, String(wide.w));
+  assert.ok(Math.abs(wide.x - (844 - wide.w) / 2) < 1, String(wide.x));
+  assert.deepEqual(wide.pixels, [Math.floor(wide.w * 3), 390 * 3]);
+  await S.shot(page, 'landscape.png');
+  // Touch still lands where the game draws: a tray piece can be placed in landscape.
+  await S.place(page, 0);
+  await page.setViewportSize({ width: 390, height: 844 });
+  await page.waitForTimeout(500);
+  const tall = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  assert.deepEqual(tall, [390 * 3, 844 * 3]);
+  await S.place(page, 1);
+  await S.shot(page, 'portrait-after-landscape.png');
+  assert.deepEqual(watch, []);
+});
+
+test('sound opens with the first touch, not before', async () => {
+  const { server, page, watch } = await session();
+  await open(page, server.url);
+  const before = await page.evaluate(() => Boolean(Module.SDL2 && Module.SDL2.audioContext));
+  assert.equal(before, false);
+  await S.tapNode(page, 'CATEGORY');
+  await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running',
+    null, { timeout: 5000 });
+  // The play screen's music started once sound was open.
+  await page.waitForTimeout(1500);
+  assert.equal(await S.scene(page), 'GameScene');
+  assert.deepEqual(watch, []);
+});
+
+test('the generator screen grows stages with no threads, in the frame of START', async () => {
+  const { server, page, watch } = await session();
+  await open(page, server.url + '?scene=generator&seed=5');
+  await page.waitForTimeout(500);
+  // The frames from here on: the opening (with its check of the built-in table) is done.
+  const from = await page.evaluate(() => Module.tangrelle.frames.work.length);
+  for (let i = 0; i < 3; i++) {
+    await S.tapNode(page, 'START');
+    await page.waitForTimeout(400);
+    assert.match(await S.textOf(page, 'statusText'), /placements|END|STOP/);
+  }
+  await S.shot(page, 'generator.png');
+  const longest = await page.evaluate((n) => Math.max(...Module.tangrelle.frames.work.slice(n)), from);
+  console.log(`  longest frame with a generator run: ${longest.toFixed(1)} ms`);
+  // A run is bounded: it never holds the page for long (28-113 ms here on a busy machine).
+  assert.ok(longest < 1000, String(longest));
+  assert.deepEqual(watch, []);
+});
+
+test('the icons, favicon and manifest the page names are all there', async () => {
+  const { server, page, watch } = await session();
+  await open(page, server.url);
+  const urls = await page.evaluate(async () => {
+    const links = [...document.querySelectorAll('link[rel~="icon"], link[rel="apple-touch-icon"], link[rel="manifest"]')].map((l) => l.href);
+    const manifest = await (await fetch(document.querySelector('link[rel="manifest"]').href)).json();
+    return { links, icons: manifest.icons.map((i) => new URL(i.src, location.href).href), manifest };
+  });
+  for (const u of [...urls.links, ...urls.icons]) {
+    const r = await page.request.get(u);
+    assert.equal(r.status(), 200, u);
+  }
+  assert.equal(urls.manifest.display, 'standalone');
+  assert.equal(urls.manifest.orientation, 'portrait');
+  assert.deepEqual(watch, []);
+});
+
+test('a new build replaces the cached one', async () => {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'tangrelle-page-'));
+  cleanups.push(() => fs.rmSync(copy, { recursive: true, force: true }));
+  fs.cpSync(S.PAGE_DIR, copy, { recursive: true });
+  const { server, page, watch } = await session({}, copy);
+  await open(page, server.url);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 15000 });
+  const first = await page.evaluate(() => caches.keys());
+  assert.equal(first.length, 1);
+  // A rebuild: new files, so a new worker with a new cache name.
+  const worker = path.join(copy, 'sw.js');
+  fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/tangrelle-([0-9a-f]+)/, 'tangrelle-$1next'));
+  fs.rmSync(worker + '.gz');
+  await open(page, server.url);
+  await page.waitForFunction((old) => caches.keys().then((k) => k.length === 1 && k[0] !== old), first[0], { timeout: 15000 });
+  assert.deepEqual(watch, []);
+});
+
+// A player with nine clears: the tenth (stage 1-10) offers the share button.
+function nineClearsDatabase() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tangrelle-db-'));
+  const file = path.join(dir, 'settings.db');
+  require('node:child_process').execFileSync('python3', ['-c', `
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)")
+db.executemany("INSERT INTO prefs VALUES (?, ?)", [("DATA_INIT", 2), ("DATA_CLEAR_COUNT", 9),
+    ("DATA_SCORE_CAT_0", "1,1,1,1,1,1,1,1,1,0"), ("DATA_LATEST_STAGE_CAT_0", 9), ("DATA_MOVE_PNG", 1)])
+db.commit()
+`, file]);
+  const bytes = fs.readFileSync(file);
+  fs.rmSync(dir, { recursive: true, force: true });
+  return [...bytes];
+}
+
+async function clearTheTenth(page, url) {
+  await open(page, url);
+  await page.evaluate((bytes) => new Promise((resolve, reject) => {
+    for (const f of ['/data/settings.db-wal', '/data/settings.db-shm']) { try { FS.unlink(f); } catch (e) { /* none */ } }
+    FS.writeFile('/data/settings.db', new Uint8Array(bytes));
+    FS.syncfs(false, (e) => (e ? reject(e) : resolve()));
+  }), nineClearsDatabase());
+  await open(page, url + '?scene=game&stage=1-10&ads=off');
+  assert.equal(await S.storedInt(page, 'DATA_CLEAR_COUNT'), 9);
+  await S.placeAll(page);
+  await S.tapNode(page, 'RES_TWEET', 15000);
+  await page.waitForTimeout(500);
+}
+
+test('share: the browser\'s share sheet where there is one', async () => {
+  const { server, page, context, watch } = await session();
+  await context.addInitScript(() => {
+    navigator.share = (data) => { window.sharedData = data; return Promise.resolve(); };
+  });
+  await clearTheTenth(page, server.url);
+  const shared = await page.evaluate(() => window.sharedData);
+  assert.ok(shared && /10/.test(shared.text), JSON.stringify(shared));
+  assert.equal(await S.nodeAt(page, 'shareToast'), null);   // no clipboard toast
+  assert.deepEqual(watch, []);
+});
+
+test('share: else the clipboard and a toast', async () => {
+  const { server, page, watch } = await session({ permissions: ['clipboard-read', 'clipboard-write'] });
+  await clearTheTenth(page, server.url);
+  assert.ok(await S.nodeAt(page, 'shareToast'));
+  await S.shot(page, 'share-toast.png');
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  assert.match(copied, /10/);
+  assert.deepEqual(watch, []);
+});

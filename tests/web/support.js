@@ -1,0 +1,202 @@
+// Shared pieces of the browser tests: the page's server, Debian's chromium on a phone
+// viewport, touches at the places the page's probe names, and a watch on the console and
+// the network.
+'use strict';
+const { spawn } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { chromium } = require('playwright-core');
+
+const ROOT = path.resolve(__dirname, '..', '..');
+const PAGE_DIR = process.env.TG_WEB_PAGE || path.join(ROOT, 'build-web', 'page');
+const SHOTS = process.env.TG_WEB_SHOTS || path.join(ROOT, 'build-web', 'shots');
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+
+// python3 tools/web/serve.py on a free port of 127.0.0.1; stop() ends that process only.
+async function startServer(port = 0, dir = PAGE_DIR) {
+  const child = spawn('python3', [path.join(ROOT, 'tools', 'web', 'serve.py'), dir, String(port)],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  // The server goes with this process, however the run ends.
+  const end = () => child.kill();
+  process.once('exit', end);
+  const url = await new Promise((resolve, reject) => {
+    let text = '';
+    child.stdout.on('data', (d) => {
+      text += d;
+      const m = text.match(/on (http:\/\/127\.0\.0\.1:\d+\/)/);
+      if (m) resolve(m[1]);
+    });
+    child.on('exit', (code) => reject(new Error('the server stopped: ' + code)));
+  });
+  return {
+    url,
+    port: Number(new URL(url).port),
+    stop: () => new Promise((resolve) => {
+      process.removeListener('exit', end);
+      if (child.exitCode !== null) return resolve();
+      child.once('exit', resolve);
+      child.kill();
+    }),
+  };
+}
+
+// A browser with its own profile folder, so that IndexedDB and the service worker outlive
+// a reload and a restart, as on a phone.
+async function openBrowser(profile, options = {}) {
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.TG_CHROMIUM || '/usr/bin/chromium', headless: true, ...PHONE, ...options,
+    args: ['--no-first-run', '--disable-background-networking', '--disable-component-update',
+      '--disable-sync', '--disable-quic', '--use-gl=angle', '--use-angle=swiftshader',
+      '--enable-unsafe-swiftshader'],
+  });
+  const page = context.pages()[0] || await context.newPage();
+  return { context, page, watch: watch(page) };
+}
+
+function newProfile() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), 'tangrelle-web-'));
+}
+
+// Every console warning and error, uncaught exception and failed or refused request.
+function watch(page) {
+  const problems = [];
+  page.on('console', (m) => {
+    // SDL2's sound for the web plays through a ScriptProcessorNode, which chromium calls
+    // deprecated once when sound opens: the library's choice, not a fault of the page.
+    if (m.type() === 'warning' && /^The ScriptProcessorNode is deprecated/.test(m.text())) return;
+    if (m.type() === 'warning' || m.type() === 'error') problems.push(`console.${m.type()}: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+  page.on('requestfailed', (r) => {
+    if (!page.allowFailures) problems.push(`request failed: ${r.url()} (${r.failure() && r.failure().errorText})`);
+  });
+  page.on('response', (r) => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
+  return problems;
+}
+
+// Until the game has drawn its first frame and the saved progress was read.
+async function waitReady(page, timeout = 30000) {
+  await page.waitForFunction(() => window.Module && Module.tangrelle && Module.tangrelle.frames.firstFrameAt !== null,
+    null, { timeout });
+}
+
+// The page's probe (src/platform/web/PageProbe.cpp).
+function probe(page, fn, ...args) {
+  return page.evaluate(([fn, args]) => {
+    const types = args.map((a) => (typeof a === 'number' ? 'number' : 'string'));
+    return Module.ccall(fn, 'string', ['number', ...types], [Module.tangrelle.app, ...args]);
+  }, [fn, args]);
+}
+const scene = (page) => probe(page, 'tg_probe_scene');
+const stored = (page, key) => probe(page, 'tg_probe_stored', key, 0);
+const textOf = (page, name) => probe(page, 'tg_probe_text', name);
+const storedInt = async (page, key) => Number(await probe(page, 'tg_probe_stored', key, 1));
+
+// Canvas fractions (0..1, y down) to CSS pixels of the page.
+async function toPage(page, fx, fy) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('canvas').getBoundingClientRect();
+    return { x: b.x, y: b.y, w: b.width, h: b.height };
+  });
+  return { x: r.x + fx * r.w, y: r.y + fy * r.h };
+}
+
+async function nodeAt(page, name) {
+  const answer = await probe(page, 'tg_probe_node', name);
+  if (!answer) return null;
+  const [fx, fy] = answer.split(' ').map(Number);
+  return toPage(page, fx, fy);
+}
+
+async function waitNode(page, name, timeout = 10000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const at = await nodeAt(page, name);
+    if (at) return at;
+    if (Date.now() > end) throw new Error('no active node ' + name + ' in time');
+    await page.waitForTimeout(100);
+  }
+}
+
+// Until no screen cover takes the touches: the play screen's "fade" (placements, hints,
+// results, stage changes) and the title's "fadeImg" (its fades).
+async function waitIdle(page, timeout = 15000) {
+  const end = Date.now() + timeout;
+  while ((await probe(page, 'tg_probe_node', 'fade')) || (await probe(page, 'tg_probe_node', 'fadeImg'))) {
+    if (Date.now() > end) throw new Error('the screen stayed covered');
+    await page.waitForTimeout(100);
+  }
+}
+
+// A finger's tap: down, a short hold, up.
+async function tap(page, at) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: at.x, y: at.y, id: 1 }] });
+  await page.waitForTimeout(60);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+async function tapNode(page, name, timeout) {
+  await waitIdle(page);
+  await tap(page, await waitNode(page, name, timeout));
+}
+
+// A finger drag through the browser's own touch events (touchstart, moves, touchend).
+async function drag(page, from, to, steps = 12) {
+  const cdp = await page.context().newCDPSession(page);
+  const point = (t) => [{ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t, id: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(0) });
+  for (let i = 1; i <= steps; i++) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(i / steps) });
+    await page.waitForTimeout(16);
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+// Puts piece `piece` of the stage on its cells of the solution, turning it by taps first
+// when its tray orientation cannot cover them.
+async function place(page, piece) {
+  await waitIdle(page);
+  for (let taps = 0; taps < 4; taps++) {
+    const answer = await probe(page, 'tg_probe_place', piece);
+    if (!answer) throw new Error('piece ' + piece + ' is in no tray slot');
+    const [verb, ...numbers] = answer.split(' ');
+    const n = numbers.map(Number);
+    const from = await toPage(page, n[0], n[1]);
+    if (verb === 'drag') {
+      await drag(page, from, await toPage(page, n[2], n[3]));
+      await page.waitForTimeout(200);
+      await waitIdle(page);
+      return;
+    }
+    await tap(page, from);
+    await page.waitForTimeout(250);
+  }
+  throw new Error('no orientation of piece ' + piece + ' covers its cells');
+}
+
+async function placeAll(page) {
+  const pieces = Number(await page.evaluate(() => Module.ccall('tg_probe_pieces', 'number', ['number'], [Module.tangrelle.app])));
+  for (let p = 0; p < pieces; p++) await place(page, p);
+}
+
+// Until every write the game acknowledged has been copied to IndexedDB.
+async function waitSaved(page) {
+  await page.waitForFunction(() => {
+    const s = Module.tangrelle.storage;
+    return !s.running && !s.again;
+  }, null, { timeout: 10000 });
+}
+
+async function shot(page, name) {
+  fs.mkdirSync(SHOTS, { recursive: true });
+  await page.screenshot({ path: path.join(SHOTS, name) });
+}
+
+module.exports = {
+  ROOT, PAGE_DIR, SHOTS, PHONE, startServer, openBrowser, newProfile, waitReady, probe, scene, stored, textOf,
+  storedInt, nodeAt, waitNode, waitIdle, tap, tapNode, drag, place, placeAll, waitSaved, shot,
+};

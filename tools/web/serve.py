@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""Serves the built page on 127.0.0.1 only, as a static host would: the .gz beside a file is
+sent with Content-Encoding: gzip to a browser that accepts it, with the right types for
+.wasm and the manifest, and no caching by the browser's HTTP cache (the service worker
+keeps the offline copy).
+
+  serve.py DIR [PORT]     (PORT 0: any free port; the address is printed)
+"""
+import functools
+import http.server
+import os
+import sys
+
+
+class PageHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
+                      ".js": "text/javascript", ".data": "application/octet-stream"}
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        packed = path + ".gz"
+        if "gzip" in self.headers.get("Accept-Encoding", "") and os.path.isfile(packed):
+            try:
+                f = open(packed, "rb")
+            except OSError:
+                return super().send_head()
+            self.send_response(200)
+            self.send_header("Content-Type", self.guess_type(path))
+            self.send_header("Content-Encoding", "gzip")
+            self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
+            self.end_headers()
+            return f
+        return super().send_head()
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
+
+    def log_message(self, fmt, *args):
+        if os.environ.get("TG_SERVE_LOG"):
+            super().log_message(fmt, *args)
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    root = sys.argv[1]
+    port = int(sys.argv[2]) if len(sys.argv) > 2 else 8765
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(PageHandler, directory=root))
+    print("serving %s on http://127.0.0.1:%d/" % (root, server.server_address[1]), flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == "__main__":
+    main()
