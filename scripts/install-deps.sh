@@ -8,6 +8,7 @@ packages=(
   fonts-motoya-l-maruberi
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth desktop-file-utils
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

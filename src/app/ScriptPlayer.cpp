@@ -24,6 +24,13 @@ Node* findActiveIn(Node& node, const std::string& name) {
     return node.name == name ? &node : nullptr;
 }
 
+// A pointer point far beyond any window cannot be meant, and a larger one would not fit the
+// window's integer pixel positions that the front end hands to SDL.
+bool isLayoutPoint(float x, float y) {
+    return std::isfinite(x) && std::isfinite(y) && std::fabs(x) <= ScriptPlayer::MAX_POINT &&
+           std::fabs(y) <= ScriptPlayer::MAX_POINT;
+}
+
 }  // namespace
 
 bool ScriptPlayer::load(const std::string& path, std::string& error) {
@@ -38,6 +45,10 @@ bool ScriptPlayer::load(const std::string& path, std::string& error) {
         error = "cannot read the script " + path;
         return false;
     }
+    return parse(in, path, error);
+}
+
+bool ScriptPlayer::parse(std::istream& in, const std::string& source, std::string& error) {
     std::string text;
     int lineNo = 0;
     while (std::getline(in, text)) {
@@ -50,7 +61,7 @@ bool ScriptPlayer::load(const std::string& path, std::string& error) {
         if (c.verb == "wait") {
             ok = static_cast<bool>(line >> c.seconds) && c.seconds >= 0;
         } else if (c.verb == "press" || c.verb == "drag" || c.verb == "release" || c.verb == "tap") {
-            ok = static_cast<bool>(line >> c.x >> c.y);
+            ok = static_cast<bool>(line >> c.x >> c.y) && isLayoutPoint(c.x, c.y);
         } else if (c.verb == "tap-node" || c.verb == "expect-scene" || c.verb == "shot") {
             ok = static_cast<bool>(line >> c.name);
         } else if (c.verb == "wait-node") {
@@ -62,13 +73,13 @@ bool ScriptPlayer::load(const std::string& path, std::string& error) {
             ok = false;
         }
         if (!ok) {
-            error = path + ":" + std::to_string(lineNo) + ": cannot read \"" + text + "\"";
+            error = source + ":" + std::to_string(lineNo) + ": cannot read \"" + text + "\"";
             return false;
         }
         commands_.push_back(c);
     }
     if (in.bad()) {
-        error = "cannot read the script " + path;
+        error = "cannot read the script " + source;
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <istream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,11 +26,13 @@ namespace tangrelle {
 //   shot FILE                 save a screenshot
 //   quit                      end the run (exit code 0)
 // Blank lines and lines starting with '#' are skipped. Layout points: origin at the centre,
-// y up, 640 x 1136.
+// y up, 640 x 1136; each coordinate within +-MAX_POINT.
 class ScriptPlayer {
 public:
     // Reads and checks the script; false with a message naming the bad line.
     bool load(const std::string& path, std::string& error);
+    // The same for a script already open; `source` names it in messages.
+    bool parse(std::istream& in, const std::string& source, std::string& error);
 
     // Runs the game frame by frame until the script quits or fails; the exit code.
     int run(sdl::FrontEnd& frontEnd, Director& director);
@@ -44,6 +47,7 @@ public:
         if (!(frames < static_cast<double>(MAX_WAIT_FRAMES))) return MAX_WAIT_FRAMES;
         return std::lround(frames);
     }
+    static constexpr float MAX_POINT = 10000.0f;        // layout units from the centre
 
 private:
     struct Command {

@@ -151,8 +151,17 @@ TEST_F(Session, ProgressSurvivesARestart) {
 }
 
 TEST_F(Session, ABadScriptIsRefusedWithItsLine) {
-    EXPECT_EQ(play("bad", "wait 0.1\nfly 1 2\n"), 2);
-    EXPECT_NE(log("bad").find("bad.txt:2"), std::string::npos) << log("bad");
+    // An unknown verb, a missing or non-numeric coordinate, and points that no window holds
+    // (they would overflow the integer pixel position of the pointer event).
+    const char* const badLines[] = {"fly 1 2", "tap 5", "drag 12 abc", "tap 1e30 0",
+                                    "press 0 -10001", "release 3e9 -3e9"};
+    for (const char* line : badLines) {
+        EXPECT_EQ(play("bad", std::string("wait 0.1\n") + line + "\nquit\n"), 2) << line;
+        EXPECT_NE(log("bad").find("bad.txt:2"), std::string::npos) << line << ": " << log("bad");
+    }
+    // The farthest points still allowed play through.
+    EXPECT_EQ(play("far", "wait 0.1\ntap 10000 -10000\npress -10000 10000\nrelease 0 0\nquit\n"), 0)
+        << log("far");
     // A script whose expectation fails ends the game with a failure.
     EXPECT_EQ(play("wrong", "wait 0.2\nexpect-scene GameScene\n"), 1);
     EXPECT_NE(log("wrong").find("the screen is TitleScene"), std::string::npos) << log("wrong");
