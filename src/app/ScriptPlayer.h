@@ -39,7 +39,6 @@ public:
 
     static constexpr float FRAME = 1.0f / 60.0f;
     static constexpr long MAX_FRAMES = 60L * 60 * 10;   // ten minutes of game time
-    static constexpr float MAX_POINT = 10000.0f;        // layout units from the centre
     static constexpr long MAX_WAIT_FRAMES = 1L << 40;   // what a wait is held at
     // Frames of a wait of `seconds` (>= 0), saturated at MAX_WAIT_FRAMES (a wait of 1e20 s
     // would overflow the count).
@@ -48,6 +47,7 @@ public:
         if (!(frames < static_cast<double>(MAX_WAIT_FRAMES))) return MAX_WAIT_FRAMES;
         return std::lround(frames);
     }
+    static constexpr float MAX_POINT = 10000.0f;        // layout units from the centre
 
 private:
     struct Command {

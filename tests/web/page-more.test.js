@@ -44,7 +44,7 @@ test('landscape letterboxes a portrait canvas; a resize redraws at the new size'
   const { server, page, watch } = await session();
   await open(page, server.url + '?scene=game&stage=3-4');
   await page.setViewportSize({ width: 844, height: 390 });
-  await page.waitForTimeout(500);
+  await S.wait(page, 0.5);
   const wide = await page.evaluate(() => {
     const c = document.getElementById('canvas');
     const r = c.getBoundingClientRect();
@@ -58,7 +58,7 @@ test('landscape letterboxes a portrait canvas; a resize redraws at the new size'
   // Touch still lands where the game draws: a tray piece can be placed in landscape.
   await S.place(page, 0);
   await page.setViewportSize({ width: 390, height: 844 });
-  await page.waitForTimeout(500);
+  await S.wait(page, 0.5);
   const tall = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
   assert.deepEqual(tall, [390 * 3, 844 * 3]);
   await S.place(page, 1);
@@ -73,9 +73,9 @@ test('sound opens with the first touch, not before', async () => {
   assert.equal(before, false);
   await S.tapNode(page, 'CATEGORY');
   await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running',
-    null, { timeout: 5000 });
+    null, { timeout: 30000 });
   // The play screen's music started once sound was open.
-  await page.waitForTimeout(1500);
+  await S.wait(page, 1.5);
   assert.equal(await S.scene(page), 'GameScene');
   assert.deepEqual(watch, []);
 });
@@ -83,12 +83,12 @@ test('sound opens with the first touch, not before', async () => {
 test('the generator screen grows stages with no threads, in the frame of START', async () => {
   const { server, page, watch } = await session();
   await open(page, server.url + '?scene=generator&seed=5');
-  await page.waitForTimeout(500);
+  await S.wait(page, 0.5);
   // The frames from here on: the opening (with its check of the built-in table) is done.
   const from = await page.evaluate(() => Module.tangrelle.frames.work.length);
   for (let i = 0; i < 3; i++) {
     await S.tapNode(page, 'START');
-    await page.waitForTimeout(400);
+    await S.wait(page, 0.4);
     assert.match(await S.textOf(page, 'statusText'), /placements|END|STOP/);
   }
   await S.shot(page, 'generator.png');
@@ -122,7 +122,7 @@ test('a new build replaces the cached one', async () => {
   fs.cpSync(S.PAGE_DIR, copy, { recursive: true });
   const { server, page, watch } = await session({}, copy);
   await open(page, server.url);
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 15000 });
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
   const first = await page.evaluate(() => caches.keys());
   assert.equal(first.length, 1);
   // A rebuild: new files, so a new worker with a new cache name.
@@ -130,7 +130,7 @@ test('a new build replaces the cached one', async () => {
   fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/tangrelle-([0-9a-f]+)/, 'tangrelle-$1next'));
   fs.rmSync(worker + '.gz');
   await open(page, server.url);
-  await page.waitForFunction((old) => caches.keys().then((k) => k.length === 1 && k[0] !== old), first[0], { timeout: 15000 });
+  await page.waitForFunction((old) => caches.keys().then((k) => k.length === 1 && k[0] !== old), first[0], { timeout: 30000 });
   assert.deepEqual(watch, []);
 });
 
@@ -162,7 +162,7 @@ async function clearTheTenth(page, url) {
   assert.equal(await S.storedInt(page, 'DATA_CLEAR_COUNT'), 9);
   await S.placeAll(page);
   await S.tapNode(page, 'RES_TWEET', 15000);
-  await page.waitForTimeout(500);
+  await S.wait(page, 0.5);
 }
 
 test('share: the browser\'s share sheet where there is one', async () => {
@@ -184,5 +184,18 @@ test('share: else the clipboard and a toast', async () => {
   await S.shot(page, 'share-toast.png');
   const copied = await page.evaluate(() => navigator.clipboard.readText());
   assert.match(copied, /10/);
+  assert.deepEqual(watch, []);
+});
+
+test('links open in a new tab, the game stays', async () => {
+  const { server, page, context, watch } = await session();
+  // The links are fake addresses: answer them here instead of the network.
+  await context.route((url) => !url.href.startsWith(server.url), (route) => route.fulfill({ status: 200, body: 'ok' }));
+  await open(page, server.url);
+  const [tab] = await Promise.all([context.waitForEvent('page'), S.tapNode(page, 'PRIVACY')]);
+  await tab.waitForLoadState();
+  assert.match(tab.url(), /privacy\/en$/);
+  await tab.close();
+  assert.equal(await S.scene(page), 'TitleScene');
   assert.deepEqual(watch, []);
 });

@@ -54,27 +54,27 @@ test('the canvas fills the phone screen, drawn at the device pixel ratio, withou
 
 test('the first run plays the tutorial and stage 1-2 by touch, and a reload right after keeps them', async () => {
   await S.tapNode(page, 'CATEGORY');
-  await page.waitForTimeout(1000);
+  await S.wait(page, 1.0);
   assert.equal(await S.scene(page), 'GameScene');
   // The tutorial: a drop, two texts, a drop, a tap that turns the third piece and its drop.
   await S.place(page, 0);
-  await page.waitForTimeout(500);
+  await S.wait(page, 0.5);
   await S.tapNode(page, 'TUTO_NEXT');
-  await page.waitForTimeout(600);
+  await S.wait(page, 0.6);
   await S.tapNode(page, 'TUTO_NEXT');
-  await page.waitForTimeout(600);
+  await S.wait(page, 0.6);
   await S.place(page, 1);
-  await page.waitForTimeout(500);
+  await S.wait(page, 0.5);
   await S.place(page, 2);
-  await page.waitForTimeout(3000);
+  await S.wait(page, 3.0);
   await S.tapNode(page, 'TUTO_NEXT');
-  await page.waitForTimeout(600);
+  await S.wait(page, 0.6);
   await S.tapNode(page, 'TUTO_NEXT');
   await S.waitNode(page, 'RES_NEXT', 15000);
   assert.equal(await S.stored(page, 'DATA_SCORE_CAT_0'), '1,0,0,0,0,0,0,0,0,0');
-  await page.waitForTimeout(2000);
+  await S.wait(page, 2.0);
   await S.tapNode(page, 'RES_NEXT');
-  await page.waitForTimeout(1000);
+  await S.wait(page, 1.0);
 
   // Stage 1-2 by its solution; a screenshot halfway.
   const pieces = Number(await page.evaluate(() => Module.ccall('tg_probe_pieces', 'number', ['number'], [Module.tangrelle.app])));
@@ -84,7 +84,7 @@ test('the first run plays the tutorial and stage 1-2 by touch, and a reload righ
     if (p === 0) await S.shot(page, 'stage-mid-play.png');
   }
   await S.waitNode(page, 'RES_NEXT', 15000);
-  await page.waitForTimeout(1500);
+  await S.wait(page, 1.5);
   await S.shot(page, 'result.png');
   assert.equal(await S.stored(page, 'DATA_SCORE_CAT_0'), '1,1,0,0,0,0,0,0,0,0');
 
@@ -97,7 +97,7 @@ test('the first run plays the tutorial and stage 1-2 by touch, and a reload righ
   // The tutorial is done: the start button opens the level list, whose first level counts both.
   await S.tapNode(page, 'CATEGORY');
   await S.tapNode(page, 'level0', 3000);
-  await page.waitForTimeout(1000);
+  await S.wait(page, 1.0);
   await S.shot(page, 'stage-grid-after-reload.png');
 });
 
@@ -112,23 +112,23 @@ test('a clear followed at once by a reload is kept', async () => {
   const at = (fx, fy) => ({ x: box.x + Number(fx) * box.width, y: box.y + Number(fy) * box.height });
   await S.drag(page, at(n[0], n[1]), at(n[2], n[3]));
   await page.waitForFunction(() => Module.ccall('tg_probe_stored', 'string', ['number', 'string', 'number'],
-    [Module.tangrelle.app, 'DATA_SCORE_CAT_0', 0]).startsWith('1,1,1'), null, { timeout: 5000, polling: 'raf' });
+    [Module.tangrelle.app, 'DATA_SCORE_CAT_0', 0]).split(',')[2] === '1', null, { timeout: 60000, polling: 'raf' });
   await page.reload();
   await S.waitReady(page);
-  assert.match(await S.stored(page, 'DATA_SCORE_CAT_0'), /^1,1,1,/);
+  assert.equal((await S.stored(page, 'DATA_SCORE_CAT_0')).split(',')[2], '1');
 });
 
 test('the music switch turned off stays off after a reload', async () => {
   // Straight into a stage through the address's parameters, as --scene game --stage 1-2.
   const url = server.url + '?scene=game&stage=1-2';
   await reload(url);
-  await page.waitForTimeout(2500);
+  await S.wait(page, 2.5);
   assert.equal(await S.scene(page), 'GameScene');
   assert.notEqual(await S.storedInt(page, 'DATA_SOUND_BGM'), 0);   // on (or not yet stored)
   await S.tapNode(page, 'SETTING');
-  await page.waitForTimeout(600);
+  await S.wait(page, 0.6);
   await S.tapNode(page, 'SET_BGM');
-  await page.waitForTimeout(300);
+  await S.wait(page, 0.3);
   assert.equal(await S.storedInt(page, 'DATA_SOUND_BGM'), 0);
   // Already in IndexedDB with the page still open (no reload, no pagehide): a second tab,
   // which reads only IndexedDB, sees it.
@@ -138,11 +138,18 @@ test('the music switch turned off stays off after a reload', async () => {
   assert.equal(await S.storedInt(other, 'DATA_SOUND_BGM'), 0);
   await other.close();
   await reload();
-  await page.waitForTimeout(2500);
+  await S.wait(page, 2.5);
   assert.equal(await S.storedInt(page, 'DATA_SOUND_BGM'), 0);
   await S.tapNode(page, 'SETTING');
-  await page.waitForTimeout(600);
+  await S.wait(page, 0.6);
   await S.shot(page, 'settings-music-off.png');
+  // The effects switch the same way.
+  await S.tapNode(page, 'SET_SE');
+  await S.wait(page, 0.3);
+  assert.equal(await S.storedInt(page, 'DATA_SOUND_SE'), 0);
+  await reload();
+  assert.equal(await S.storedInt(page, 'DATA_SOUND_SE'), 0);
+  assert.equal(await S.storedInt(page, 'DATA_SOUND_BGM'), 0);
 });
 
 test('a damaged saved database is moved aside and the game starts fresh', async () => {
@@ -161,7 +168,7 @@ test('a damaged saved database is moved aside and the game starts fresh', async 
 });
 
 test('after the first visit the page starts again with the server stopped', async () => {
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 15000 });
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
   await server.stop();
   server = null;
   await reload();

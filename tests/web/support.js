@@ -109,24 +109,38 @@ async function nodeAt(page, name) {
   return toPage(page, fx, fy);
 }
 
-async function waitNode(page, name, timeout = 10000) {
-  const end = Date.now() + timeout;
+// Waits are counted in the game's own time, not the wall clock's: on a slow machine the
+// game moves on by at most 0.1 s a frame, so a fixed wall-clock pause could end before the
+// game got there.
+const gameTime = (page) => page.evaluate(() => Module.tangrelle.frames.gameTime);
+
+async function wait(page, seconds) {
+  const until = (await gameTime(page)) + seconds;
+  await page.waitForFunction((t) => Module.tangrelle.frames.gameTime >= t, until,
+    { timeout: 60000 + seconds * 30000, polling: 50 });
+}
+
+// Polls `probeOnce` until it gives something, for at most `timeout` ms of game time.
+async function until(page, probeOnce, timeout, what) {
+  const end = (await gameTime(page)) + timeout / 1000;
+  const wallEnd = Date.now() + 60000 + timeout * 30;
   for (;;) {
-    const at = await nodeAt(page, name);
-    if (at) return at;
-    if (Date.now() > end) throw new Error('no active node ' + name + ' in time');
-    await page.waitForTimeout(100);
+    const got = await probeOnce();
+    if (got) return got;
+    if ((await gameTime(page)) > end || Date.now() > wallEnd) throw new Error(what + ' in time');
+    await page.waitForTimeout(50);
   }
+}
+
+function waitNode(page, name, timeout = 10000) {
+  return until(page, () => nodeAt(page, name), timeout, 'no active node ' + name);
 }
 
 // Until no screen cover takes the touches: the play screen's "fade" (placements, hints,
 // results, stage changes) and the title's "fadeImg" (its fades).
 async function waitIdle(page, timeout = 15000) {
-  const end = Date.now() + timeout;
-  while ((await probe(page, 'tg_probe_node', 'fade')) || (await probe(page, 'tg_probe_node', 'fadeImg'))) {
-    if (Date.now() > end) throw new Error('the screen stayed covered');
-    await page.waitForTimeout(100);
-  }
+  await until(page, async () => !(await probe(page, 'tg_probe_node', 'fade')) &&
+    !(await probe(page, 'tg_probe_node', 'fadeImg')), timeout, 'the screen stayed covered');
 }
 
 // A finger's tap: down, a short hold, up.
@@ -168,12 +182,12 @@ async function place(page, piece) {
     const from = await toPage(page, n[0], n[1]);
     if (verb === 'drag') {
       await drag(page, from, await toPage(page, n[2], n[3]));
-      await page.waitForTimeout(200);
+      await wait(page, 0.2);
       await waitIdle(page);
       return;
     }
     await tap(page, from);
-    await page.waitForTimeout(250);
+    await wait(page, 0.25);
   }
   throw new Error('no orientation of piece ' + piece + ' covers its cells');
 }
@@ -185,10 +199,7 @@ async function placeAll(page) {
 
 // Until every write the game acknowledged has been copied to IndexedDB.
 async function waitSaved(page) {
-  await page.waitForFunction(() => {
-    const s = Module.tangrelle.storage;
-    return !s.running && !s.again;
-  }, null, { timeout: 10000 });
+  await page.waitForFunction(() => Module.tangrelle.storage.inFlight === 0, null, { timeout: 30000 });
 }
 
 async function shot(page, name) {
@@ -198,5 +209,5 @@ async function shot(page, name) {
 
 module.exports = {
   ROOT, PAGE_DIR, SHOTS, PHONE, startServer, openBrowser, newProfile, waitReady, probe, scene, stored, textOf,
-  storedInt, nodeAt, waitNode, waitIdle, tap, tapNode, drag, place, placeAll, waitSaved, shot,
+  storedInt, nodeAt, waitNode, waitIdle, wait, gameTime, tap, tapNode, drag, place, placeAll, waitSaved, shot,
 };

@@ -119,6 +119,8 @@ bool FrontEnd::initVideo(std::string& error) {
         SDL_Rect usable{};
         if (!m.headless && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
             place = firstWindowRect({usable.x, usable.y, usable.w, usable.h});
+            m.firstPlace = place;
+            m.firstPlaceFrames = 120;
         } else {
             place.w = FirstWindow::MAX_W;
             place.h = FirstWindow::MAX_H;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/sdl/FirstWindow.h"
 #include "platform/sdl/FrontEnd.h"
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/NodeRenderer.h"
@@ -50,6 +51,11 @@ struct FrontEnd::Impl {
     SdlLocalTime localTime;
     std::unique_ptr<FrameCapture> capture;
 
+    // The first window's place, until the window manager's frame is known (see
+    // keepFirstPlacement); a few frames at most.
+    std::optional<ScreenRect> firstPlace;
+    int firstPlaceFrames = 0;
+
     Director* director = nullptr;
     bool quit = false;
     int drawW = 0, drawH = 0;
@@ -67,6 +73,7 @@ struct FrontEnd::Impl {
     void updateViewport();
     void pumpEvents();
     void handleEvent(const SDL_Event& event);
+    void keepFirstPlacement();
     void pointer(PointerPhase phase, Vec2 pixel);
     Vec2 windowToPixel(float x, float y) const;
     void toggleFullscreen();

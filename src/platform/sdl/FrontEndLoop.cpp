@@ -152,6 +152,25 @@ void FrontEnd::Impl::pumpEvents() {
     keyboard.reset();
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
+    keepFirstPlacement();
+}
+
+// Some window managers put their frame, not the window's inside, at the position asked for
+// at creation: the inside then sits a title bar lower than planned and its bottom leaves the
+// screen. Once the frame's size is known, asking again puts the inside where it was meant to
+// be (SDL then allows for the frame).
+void FrontEnd::Impl::keepFirstPlacement() {
+    if (!firstPlace) return;
+    if (--firstPlaceFrames < 0) {
+        firstPlace.reset();
+        return;
+    }
+    int top = 0;
+    if (SDL_GetWindowBordersSize(window, &top, nullptr, nullptr, nullptr) != 0 || top <= 0) return;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    if (x != firstPlace->x || y != firstPlace->y) SDL_SetWindowPosition(window, firstPlace->x, firstPlace->y);
+    firstPlace.reset();
 }
 
 void FrontEnd::Impl::draw() {

@@ -43,7 +43,12 @@ bool isOpaque(SDL_Surface* surface) {
 }  // namespace
 
 PictureCache::PictureCache(SDL_Renderer* renderer, std::string spritesDir, Log& log)
-    : renderer_(renderer), dir_(std::move(spritesDir)), log_(log) {}
+    : renderer_(renderer), dir_(std::move(spritesDir)), log_(log) {
+    // Only the software renderer's locked textures hold their pixels; elsewhere (OpenGL and
+    // its kin) a lock hands out a write-only buffer of undefined content.
+    SDL_RendererInfo info;
+    readablePixels_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 PictureCache::~PictureCache() { clear(); }
 
@@ -161,7 +166,7 @@ SDL_Texture* PictureCache::rasterize(const Source& src, int width, int height, u
     // A tinted raster starts from the untinted one when that is at hand: copying its pixels
     // is far cheaper than rasterizing the SVG again.
     SDL_Surface* surface = nullptr;
-    if (tint != NO_TINT) {
+    if (tint != NO_TINT && readablePixels_) {
         auto it = untinted_.empty() ? entries_.end() : entries_.find(untinted_);
         if (it != entries_.end()) surface = copyOf(it->second.texture);
     }

@@ -84,6 +84,7 @@ private:
     std::unordered_map<std::string, Steady> steady_;   // per picture, size and tint
     long frame_ = 0;
     std::string untinted_;   // while baking a tint: the key of the untinted raster
+    bool readablePixels_ = false;   // the renderer's textures can be read back when locked
     std::list<std::string> order_;     // most recent first
     size_t bytes_ = 0;
     SDL_Surface* pixels_ = nullptr;

@@ -25,8 +25,8 @@ EM_JS(void, tg_clipboard, (const char* text), {
     if (navigator.clipboard && navigator.clipboard.writeText)
         navigator.clipboard.writeText(t).catch(function (e) { console.log('clipboard: ' + e.message); });
 });
-EM_JS(void, tg_frame_work, (double ms), {
-    if (Module.tangrelle && Module.tangrelle.frameWork) Module.tangrelle.frameWork(ms);
+EM_JS(void, tg_frame, (double seconds, double ms), {
+    if (Module.tangrelle && Module.tangrelle.frame) Module.tangrelle.frame(seconds, ms);
 });
 
 }  // namespace
@@ -39,6 +39,6 @@ bool openShareSheet(const std::string& text, const std::string& link) {
     return tg_share(text.c_str(), link.c_str()) != 0;
 }
 void writeClipboard(const std::string& text) { tg_clipboard(text.c_str()); }
-void reportFrameWork(double milliseconds) { tg_frame_work(milliseconds); }
+void reportFrame(double gameSeconds, double workMilliseconds) { tg_frame(gameSeconds, workMilliseconds); }
 
 }  // namespace tangrelle::web

@@ -14,7 +14,8 @@ void firstFrameDrawn();
 bool openShareSheet(const std::string& text, const std::string& link);
 // Writes the text to the page's clipboard (asynchronously; failures are logged by the page).
 void writeClipboard(const std::string& text);
-// How long the game's own work of the last frame took, for the page's frame statistics.
-void reportFrameWork(double milliseconds);
+// The last frame, for the page's frame statistics: the game time it moved on (seconds) and
+// how long the game's own work took (milliseconds).
+void reportFrame(double gameSeconds, double workMilliseconds);
 
 }  // namespace tangrelle::web

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -89,9 +90,12 @@ WebApp::WebApp(const AppOptions& options, sdl::FrontEnd& frontEnd, std::unique_p
 }
 
 void WebApp::frame(float dt) {
+    // As the desktop loop: a long pause (a hidden tab, a slow machine) moves the game on by
+    // one short step at most.
+    dt = std::clamp(dt, 0.0f, MAX_STEP);
     const double start = emscripten_get_now();
     frontEnd_->frame(dt);
-    reportFrameWork(emscripten_get_now() - start);
+    reportFrame(dt, emscripten_get_now() - start);
     // Every write acknowledged in this frame leaves for IndexedDB before the next one.
     if (synced_.takeDirty()) requestStorageSync();
     if (!drawn_) {

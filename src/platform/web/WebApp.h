@@ -24,8 +24,10 @@ public:
     // Builds everything; null with a message when the game cannot start.
     static std::unique_ptr<WebApp> create(const AppOptions& options, std::string& error);
 
-    // One frame of `dt` seconds, then the store's writes of the frame go to IndexedDB.
+    // One frame of `dt` seconds (at most MAX_STEP), then the store's writes of the frame go
+    // to IndexedDB.
     void frame(float dt);
+    static constexpr float MAX_STEP = 0.1f;
 
     // The player's first touch, click or key: sound may start now.
     void openAudio() { audio_.open(); }

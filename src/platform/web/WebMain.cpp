@@ -23,7 +23,7 @@ void oneFrame(void* arg) {
     const double now = emscripten_get_now();
     const float dt = loop->last > 0.0 ? static_cast<float>((now - loop->last) / 1000.0) : 1.0f / 60.0f;
     loop->last = now;
-    loop->app->frame(dt);   // the front end clamps a long pause (a hidden tab) to one short step
+    loop->app->frame(dt);
 }
 
 }  // namespace

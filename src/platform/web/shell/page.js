@@ -16,31 +16,62 @@
   });
   if (params.has('debug')) args.push('--debug');
 
-  // The player's folder /data lives in IndexedDB. It is read before the game starts, and
-  // written back after every frame in which the game stored something, and when the page
-  // is hidden or left. One copy runs at a time; a request made meanwhile follows it.
-  var storage = { loaded: false, running: false, again: false, copies: 0, error: null };
-  function sync() {
-    if (!storage.loaded) return;
-    if (storage.running) { storage.again = true; return; }
-    storage.running = true;
-    FS.syncfs(false, function (error) {
-      storage.running = false;
-      if (error) {
-        storage.error = String(error);
-        console.error('Tangrelle: cannot save the progress: ' + error);
-      } else {
-        storage.copies++;
-      }
-      if (storage.again) { storage.again = false; sync(); }
+  // The player's folder /data lives in IndexedDB (emscripten's IDBFS: one entry per file).
+  // It is read before the game starts, and written back after every frame in which the game
+  // stored something, and when the page is hidden or left. IDBFS's own syncfs first reads
+  // what IndexedDB holds and only then writes, two waits during which a closing tab loses
+  // the write; here the write transaction is opened at once, in the same task as the game's
+  // write, with what changed since the last copy (this page is the only writer of /data).
+  var storage = { loaded: false, copies: 0, inFlight: 0, error: null };
+  var saved = {};   // path -> mtime (ms) of what IndexedDB holds
+  function localFiles() {
+    var files = null;
+    IDBFS.getLocalSet(FS.lookupPath('/data').node.mount, function (error, set) {
+      if (error) throw error;
+      files = {};
+      Object.keys(set.entries).forEach(function (p) { files[p] = set.entries[p].timestamp.getTime(); });
     });
+    return files;
+  }
+  function failed(error) {
+    storage.error = String(error);
+    saved = {};   // the next copy writes everything again
+    console.error('Tangrelle: cannot save the progress: ' + error);
+  }
+  function sync() {
+    var db = IDBFS.dbs['/data'];
+    if (!storage.loaded || !db) return;
+    try {
+      var files = localFiles();
+      var changed = Object.keys(files).filter(function (p) { return saved[p] !== files[p]; }).sort();
+      var gone = Object.keys(saved).filter(function (p) { return !(p in files); }).sort().reverse();
+      if (!changed.length && !gone.length) return;
+      var tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+      changed.forEach(function (p) {
+        IDBFS.loadLocalEntry(p, function (error, entry) {
+          if (error) throw error;
+          store.put(entry, p);
+        });
+      });
+      gone.forEach(function (p) { store.delete(p); });
+      storage.inFlight++;
+      tx.oncomplete = function () { storage.inFlight--; storage.copies++; };
+      tx.onabort = function () { storage.inFlight--; failed(tx.error || 'aborted'); };
+      if (tx.commit) tx.commit();   // no more requests: commit now rather than at the task's end
+      saved = files;
+    } catch (error) {
+      failed(error);
+    }
   }
   document.addEventListener('visibilitychange', function () { if (document.hidden) sync(); });
   window.addEventListener('pagehide', sync);
 
-  // Frame statistics for the benchmarks: the game's own work per frame, in ms.
-  var frames = { work: [], firstFrameAt: null, runtimeAt: null, dataAt: null };
-  function frameWork(ms) {
+  // Frame statistics for the benchmarks and tests: the game's own work per frame (ms) and
+  // the game time so far (s).
+  var frames = { work: [], gameTime: 0, firstFrameAt: null, runtimeAt: null, dataAt: null };
+  function frame(seconds, ms) {
+    frames.gameTime += seconds;
     frames.work.push(ms);
     if (frames.work.length > 1200) frames.work.splice(0, 600);
   }
@@ -72,7 +103,7 @@
   window.Module = {
     canvas: canvas,
     arguments: args,
-    tangrelle: { sync: sync, storage: storage, frames: frames, frameWork: frameWork, firstFrame: firstFrame },
+    tangrelle: { sync: sync, storage: storage, frames: frames, frame: frame, firstFrame: firstFrame },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.error(text); },
     setStatus: function (text) { if (status.isConnected && text) status.textContent = text; },
@@ -86,6 +117,7 @@
         // progress then lasts as long as the page.
         if (error) console.error('Tangrelle: cannot read the saved progress: ' + error);
         storage.loaded = !error;
+        if (!error) saved = localFiles();   // the folder now holds what IndexedDB holds
         frames.dataAt = performance.now();
         Module.removeRunDependency('tangrelle-data');
       });

@@ -1,0 +1,89 @@
+// The picture cache on a renderer whose textures cannot be read back (OpenGL and its kin,
+// what a desktop window usually gets): a tint baked into a raster of its own must still
+// show the picture. Runs on the offscreen video driver when it offers such a renderer.
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "RenderRig.h"
+#include "platform/sdl/PictureCache.h"
+
+namespace tangrelle::rendertest {
+namespace {
+
+constexpr int SIZE = 32;
+
+// A window and a renderer that is not the software one, or nothing.
+struct GpuWindow {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool videoUp = false;
+    std::string name;
+    GpuWindow() {
+        if (SDL_VideoInit("offscreen") != 0) return;
+        videoUp = true;
+        window = SDL_CreateWindow("gpu", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        if (!window) return;
+        for (int i = 0; i < SDL_GetNumRenderDrivers() && !renderer; ++i) {
+            SDL_RendererInfo info;
+            if (SDL_GetRenderDriverInfo(i, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE)) continue;
+            renderer = SDL_CreateRenderer(window, i, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+            if (renderer) name = info.name;
+        }
+    }
+    ~GpuWindow() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (videoUp) SDL_VideoQuit();
+    }
+};
+
+// What the texture shows, drawn alone onto transparent black: its middle pixel as 0xRRGGBBAA.
+uint32_t middleOf(SDL_Renderer* renderer, SDL_Texture* texture) {
+    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, SIZE, SIZE);
+    if (!target) return 0;
+    SDL_SetRenderTarget(renderer, target);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    std::vector<uint32_t> pixels(SIZE * SIZE, 0);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(), SIZE * 4);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_DestroyTexture(target);
+    return pixels[SIZE / 2 * SIZE + SIZE / 2];
+}
+
+TEST(PictureCacheOnAGpuRenderer, BakedTintKeepsThePicture) {
+    const std::string assets = makeTempDir("tangrelle-assets");
+    writeText(assets + "/sprites/test/white.svg",
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">"
+              "<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\" fill=\"#FFFFFF\"/></svg>");
+    {
+        GpuWindow gpu;
+        if (!gpu.renderer) GTEST_SKIP() << "no renderer besides the software one: " << SDL_GetError();
+        SCOPED_TRACE(gpu.name);
+        testing::CaptureLog log;
+        sdl::PictureCache cache(gpu.renderer, assets + "/sprites", log);
+        const uint32_t tint = 0xFF8000FFu;   // orange, opaque
+        // The untinted raster first (as the free cells are drawn before their tint), then the
+        // same picture tinted for enough frames in a row to bake it.
+        SDL_Texture* untinted = cache.get("test/white", SIZE, SIZE).texture;
+        ASSERT_NE(untinted, nullptr);
+        ASSERT_EQ(middleOf(gpu.renderer, untinted), 0xFFFFFFFFu) << "the read-back itself does not work here";
+        sdl::PictureCache::Picture baked;
+        for (int frame = 0; frame < 8 && !baked.tinted; ++frame) {
+            cache.beginFrame();
+            baked = cache.get("test/white", SIZE, SIZE, tint);
+        }
+        ASSERT_TRUE(baked.tinted) << "the tint was never baked";
+        const uint32_t shown = middleOf(gpu.renderer, baked.texture);
+        EXPECT_EQ(shown >> 8, tint >> 8) << std::hex << shown;
+        EXPECT_GT(shown & 0xFFu, 0xF0u) << std::hex << shown;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(assets, ec);
+}
+
+}  // namespace
+}  // namespace tangrelle::rendertest
