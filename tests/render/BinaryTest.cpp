@@ -124,7 +124,8 @@ TEST(Binary, FoldersWhereFilesAreExpectedAndControlBytesAreReported) {
     {
         FILE* f = std::fopen(script.c_str(), "wb");
         ASSERT_NE(f, nullptr);
-        std::fwrite("wait 0.1\npress \0\x1b 1\n", 1, 22, f);
+        static const char text[] = "wait 0.1\npress \0\x1b 1\n";
+        std::fwrite(text, 1, sizeof text - 1, f);
         std::fclose(f);
     }
     const Outcome control = run("--data-dir " + dir + " --script " + script);
@@ -199,7 +200,10 @@ TEST(Binary, QuitRequestEndsARunningGameCleanly) {
     const std::string dir = tempDir();
     ASSERT_FALSE(dir.empty());
     const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + BINARY + " --debug --data-dir " + dir +
-                                " > " + dir + "/out.txt 2>&1 & pid=$!; sleep 1; kill -TERM $pid; "
+                                " > " + dir + "/out.txt 2>&1 & pid=$!; "
+                                // Quit once the game runs (slow builds take longer to start).
+                                "for i in $(seq 300); do grep -q 'Frame 1 presented' " + dir +
+                                "/out.txt && break; sleep 0.1; done; kill -TERM $pid; "
                                 "start=$(date +%s%N); wait $pid; code=$?; end=$(date +%s%N); "
                                 "echo \"exit $code after $(( (end - start) / 1000000 )) ms\"";
     FILE* pipe = popen(command.c_str(), "r");
