@@ -39,7 +39,8 @@ public:
 
     static constexpr float FRAME = 1.0f / 60.0f;
     static constexpr long MAX_FRAMES = 60L * 60 * 10;   // ten minutes of game time
-    static constexpr long MAX_WAIT_FRAMES = 1L << 40;   // what a wait is held at
+    // What a wait is held at: a year of frames, which still fits a 32-bit long.
+    static constexpr long MAX_WAIT_FRAMES = 60L * 60 * 60 * 24 * 365;
     // Frames of a wait of `seconds` (>= 0), saturated at MAX_WAIT_FRAMES (a wait of 1e20 s
     // would overflow the count).
     static long framesFor(float seconds) {

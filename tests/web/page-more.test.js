@@ -199,3 +199,13 @@ test('links open in a new tab, the game stays', async () => {
   assert.equal(await S.scene(page), 'TitleScene');
   assert.deepEqual(watch, []);
 });
+
+test('a parameter the game refuses is shown on the page instead of the loading text', async () => {
+  const { server, page, watch } = await session();
+  await page.goto(server.url + '?stage=13-1');
+  await page.waitForFunction(() => /Tangrelle: /.test(document.getElementById('status').textContent), null, { timeout: 30000 });
+  assert.match(await page.textContent('#status'), /stage/i);
+  // The one console line is the game's own error message.
+  assert.equal(watch.length, 1, watch.join('\n'));
+  assert.match(watch[0], /^console\.error: tangrelle: /);
+});

@@ -12,6 +12,9 @@ EM_JS(void, tg_request_sync, (), {
 EM_JS(void, tg_first_frame, (), {
     if (Module.tangrelle && Module.tangrelle.firstFrame) Module.tangrelle.firstFrame();
 });
+EM_JS(void, tg_start_failed, (const char* message), {
+    if (Module.tangrelle && Module.tangrelle.failed) Module.tangrelle.failed(UTF8ToString(message));
+});
 EM_JS(int, tg_share, (const char* text, const char* link), {
     if (!navigator.share) return 0;
     var data = { text: UTF8ToString(text) };
@@ -35,6 +38,7 @@ namespace tangrelle::web {
 
 void requestStorageSync() { tg_request_sync(); }
 void firstFrameDrawn() { tg_first_frame(); }
+void startFailed(const std::string& message) { tg_start_failed(message.c_str()); }
 bool openShareSheet(const std::string& text, const std::string& link) {
     return tg_share(text.c_str(), link.c_str()) != 0;
 }

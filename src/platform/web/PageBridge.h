@@ -10,6 +10,8 @@ namespace tangrelle::web {
 void requestStorageSync();
 // Tells the page that the first frame is on the screen.
 void firstFrameDrawn();
+// Tells the page that the game cannot start, and why (shown in place of the loading text).
+void startFailed(const std::string& message);
 // The page's share sheet when the browser has one (true: it was opened).
 bool openShareSheet(const std::string& text, const std::string& link);
 // Writes the text to the page's clipboard (asynchronously; failures are logged by the page).

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "platform/web/PageBridge.h"
 #include "platform/web/PageProbe.h"
 #include "platform/web/WebApp.h"
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     const ParseResult parsed = parseArguments(argc, argv);
     if (!parsed.error.empty()) {
         std::cerr << "tangrelle: " << parsed.error << "\n";
+        web::startFailed("Tangrelle: " + parsed.error);
         return 2;
     }
     std::string error;
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
     loop->app = web::WebApp::create(parsed.options, error);
     if (!loop->app) {
         std::cerr << "tangrelle: " << error << "\n";
+        web::startFailed("Tangrelle: " + error);
         return 1;
     }
     web::exposeProbe(*loop->app);

@@ -7,10 +7,11 @@
   var canvas = document.getElementById('canvas');
   var status = document.getElementById('status');
 
-  // ?stage=5-12&lang=ja&ads=off&debug -> --stage 5-12 --lang ja --ads off --debug
+  // ?stage=5-12&lang=ja&ads=off&debug -> --stage 5-12 --lang ja --ads off --debug (and scene,
+  // seed, and the generator's width, one, around, blank)
   var params = new URLSearchParams(location.search);
   var args = ['--assets', '/assets', '--data-dir', '/data'];
-  ['stage', 'lang', 'ads', 'scene', 'seed'].forEach(function (name) {
+  ['stage', 'lang', 'ads', 'scene', 'seed', 'width', 'one', 'around', 'blank'].forEach(function (name) {
     var value = params.get(name);
     if (value) args.push('--' + name, value);
   });
@@ -79,6 +80,10 @@
     frames.firstFrameAt = performance.now();
     status.remove();
   }
+  // The game could not start (a wrong parameter, no WebGL): say why instead of "Loading…".
+  function failed(message) {
+    status.textContent = message;
+  }
 
   // Touch belongs to the game: no scrolling, zooming, selection or long-press menu.
   function stop(e) { e.preventDefault(); }
@@ -103,7 +108,7 @@
   window.Module = {
     canvas: canvas,
     arguments: args,
-    tangrelle: { sync: sync, storage: storage, frames: frames, frame: frame, firstFrame: firstFrame },
+    tangrelle: { sync: sync, storage: storage, frames: frames, frame: frame, firstFrame: firstFrame, failed: failed },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.error(text); },
     setStatus: function (text) { if (status.isConnected && text) status.textContent = text; },
