@@ -53,7 +53,7 @@ serve() { exec python3 tools/web/serve.py build-web/page "${1:-8765}"; }
 
 run_tests() {
   build
-  node --test --test-reporter=spec tests/web/
+  node --test tests/web/
 }
 
 [ $# -gt 0 ] || set -- deps libs build
