@@ -9,6 +9,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
 # The browser build and its tests in chromium (the web libraries are built once per machine).
 bash scripts/web.sh deps build test
-# Checked builds in build-asan/ and build-fuzz/.
-bash scripts/test-sanitizers.sh
+# Checked builds in build-fuzz/ and build-asan/ (the sanitizer run last, so the run ends on
+# the test runner's summary).
 bash scripts/fuzz.sh all "${TANGRELLE_FUZZ_SECONDS:-20}"
+bash scripts/test-sanitizers.sh
