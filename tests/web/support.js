@@ -13,13 +13,17 @@ const PAGE_DIR = process.env.TG_WEB_PAGE || path.join(ROOT, 'build-web', 'page')
 const SHOTS = process.env.TG_WEB_SHOTS || path.join(ROOT, 'build-web', 'shots');
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
+// Servers still running go with this process, however the run ends (one exit listener for
+// all of them: a file of tests may keep many servers until its end).
+const servers = new Set();
+process.once('exit', () => { for (const child of servers) child.kill(); });
+
 // python3 tools/web/serve.py on a free port of 127.0.0.1; stop() ends that process only.
 async function startServer(port = 0, dir = PAGE_DIR) {
   const child = spawn('python3', [path.join(ROOT, 'tools', 'web', 'serve.py'), dir, String(port)],
     { stdio: ['ignore', 'pipe', 'inherit'] });
-  // The server goes with this process, however the run ends.
-  const end = () => child.kill();
-  process.once('exit', end);
+  servers.add(child);
+  child.once('exit', () => servers.delete(child));
   const url = await new Promise((resolve, reject) => {
     let text = '';
     child.stdout.on('data', (d) => {
@@ -33,7 +37,6 @@ async function startServer(port = 0, dir = PAGE_DIR) {
     url,
     port: Number(new URL(url).port),
     stop: () => new Promise((resolve) => {
-      process.removeListener('exit', end);
       if (child.exitCode !== null) return resolve();
       child.once('exit', resolve);
       child.kill();
