@@ -227,6 +227,8 @@ def cells():
 
     write("ui/white", 100, 100, '<rect x="0" y="0" width="100" height="100" fill="#FFFFFF"/>\n')
     write("ui/round", 100, 100, '<rect x="0" y="0" width="100" height="100" rx="18" fill="#FFFFFF"/>\n')
+    # Toasts and notices: a wide pill whose ends stay round at the heights they are drawn at.
+    write("ui/pill", 600, 100, '<rect x="0" y="0" width="600" height="100" rx="50" fill="#FFFFFF"/>\n')
 
 
 # ---------------------------------------------------------------- background ------------

@@ -52,7 +52,7 @@ void Director::buildScreen(const std::string& name) {
 void Director::showNotice(const std::string& text) {
     if (notice_) notice_->detach();
     notice_ = overlay_.addChild("notice");
-    notice_->picture = "ui/round";
+    notice_->picture = "ui/pill";
     notice_->size = {600, 84};
     notice_->position = {0, NOTICE_Y};
     notice_->color = {0.2f, 0.2f, 0.24f, 0.88f};

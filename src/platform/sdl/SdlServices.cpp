@@ -115,7 +115,7 @@ void ClipboardShare::showToast(const std::string& text, float height, float text
     if (!overlay_) return;
     removeToast();
     toast_ = overlay_->addChild("shareToast");
-    toast_->picture = "ui/round";
+    toast_->picture = "ui/pill";
     toast_->size = {600, height};
     toast_->position = {0, -400};
     toast_->color = {0.2f, 0.2f, 0.24f, 0.88f};
