@@ -68,7 +68,8 @@ public:
             covered |= m;
             push(hintType_, m, diagonals(m) & ~m);
         }
-        step(decided, covered, neighbours(covered));
+        const uint64_t halo = neighbours(covered);
+        if (arrive(decided, ~covered & ~holes_ & ~halo, halo)) step(decided, covered, halo);
         return result_;
     }
 
@@ -288,46 +289,76 @@ private:
         return true;
     }
 
-    // Every empty cell whose neighbours are all decided must share an edge with a piece.
-    // `halo` holds the cells sharing an edge with a covered one. Cells are decided in index
-    // order; leaving the next cell empty continues in the same frame (one search node per
-    // cell, as a call per cell would count them). A cell in the halo can only stay empty
-    // and changes neither the open cells nor the groups, so their tests are not repeated.
+    // Counts `count` more search nodes; false (the search ends) when that passes the limit,
+    // which the node after the limit's last one reaches, as when counting one at a time.
+    bool countNodes(long long count) {
+        if (result_.nodes + count > nodeLimit_) {
+            result_.nodes = nodeLimit_ + 1;
+            aborted_ = true;
+            result_.limitReached = true;
+            return false;
+        }
+        result_.nodes += count;
+        return true;
+    }
+
+    // The search node reached with `decided`, and the nodes after it that leave cells of
+    // the halo empty. Every empty cell whose neighbours are all decided must share an edge
+    // with a piece; `halo` holds the cells sharing an edge with a covered one, `emptyCells`
+    // the cells that would be a fault if left empty. Cells are decided in index order, one
+    // node per cell. True when the search goes on at the next undecided cell (outside the
+    // halo), with `decided` taking in the halo cells left empty on the way; false when
+    // the subtree ends here (finished, pruned or at the limit).
+    [[gnu::always_inline]] bool arrive(uint64_t& decided, uint64_t emptyCells, uint64_t halo) {
+        if (!countNodes(1)) return false;
+        const uint64_t undecided = ~decided & boardMask_;
+        if (undecided == 0 || remainingCells_ == 0) {
+            if (remainingCells_ != 0) return false;
+            // Everything still undecided stays empty.
+            if (((decided & emptyCells) | undecided) & ~halo) return false;
+            record();
+            return false;
+        }
+        const int next = std::countr_zero(undecided);
+        const uint64_t faults = decided & emptyCells;  // empty cells no piece borders yet
+        // Cells below next - w have all four neighbours decided.
+        if (next > w_ && (faults & ((1ULL << (next - w_)) - 1))) return false;
+        const uint64_t open = undecided & ~halo;
+        if (std::popcount(open) < remainingCells_) return false;
+        if (closedGroup(open)) return false;
+        if ((halo >> next & 1) == 0) return true;
+        // A cell in the halo can only stay empty and changes neither the open cells nor the
+        // groups, nor the faults: the cells up to the next open one (`run`, all in the halo)
+        // are left empty in one go, one node each and one at the open cell after them, whose
+        // tests are not repeated. The first node to find a fault (a settled empty cell
+        // that no piece borders) is at a cell above `faultFrom`, and ends the subtree.
+        decided |= 1ULL << next;
+        const uint64_t rest = ~decided & boardMask_;
+        const int stop = open ? std::countr_zero(open) : 64;  // 64: the run ends the board
+        const uint64_t run = stop == 64 ? rest : rest & ((1ULL << stop) - 1);
+        const int faultFrom = faults ? std::countr_zero(faults) + w_ : 64;
+        const uint64_t upToFault = faultFrom >= 63 ? ~0ULL : (2ULL << faultFrom) - 1;
+        if (run & ~upToFault) {
+            // A node inside the run finds the fault.
+            countNodes(std::popcount(run & upToFault) + 1);
+            return false;
+        }
+        if (!countNodes(std::popcount(run) + 1)) return false;
+        decided |= run;
+        // The last node is at the open cell, unless the board ran out first: then the
+        // tray is not empty (no piece was placed on the way), so it ends unsolved.
+        return stop != 64 && stop <= faultFrom;
+    }
+
+    // The search from a node that places pieces on its next cell (outside the halo), after
+    // `arrive` counted it. Its first cell either starts a placement or stays empty, and
+    // leaving it empty goes on in the same frame.
     SOLVER_HOT void search(uint64_t decided, uint64_t covered, uint64_t halo) {
         if (aborted_) return;
         const uint64_t emptyCells = ~covered & ~holes_ & ~halo;  // empty here would be a fault
-        bool openUnchanged = false;
         for (;;) {
-            if (++result_.nodes > nodeLimit_) {
-                aborted_ = true;
-                result_.limitReached = true;
-                return;
-            }
-            const uint64_t undecided = ~decided & boardMask_;
-            if (undecided == 0 || remainingCells_ == 0) {
-                if (remainingCells_ != 0) return;
-                // Everything still undecided stays empty.
-                if (((decided & emptyCells) | undecided) & ~halo) return;
-                record();
-                return;
-            }
-            const int next = std::countr_zero(undecided);
-            // Cells below next - w have all four neighbours decided.
-            if (next > w_) {
-                const uint64_t settledPart = (1ULL << (next - w_)) - 1;
-                if (decided & emptyCells & settledPart) return;
-            }
+            const int next = std::countr_zero(~decided & boardMask_);
             const uint64_t bit = 1ULL << next;
-            if (!openUnchanged) {
-                const uint64_t open = undecided & ~halo;
-                if (std::popcount(open) < remainingCells_) return;
-                if (closedGroup(open)) return;
-            }
-            if (halo & bit) {
-                decided |= bit;
-                openUnchanged = true;
-                continue;
-            }
             const uint64_t blocked = decided | halo;
             const std::size_t typeCount = types_.size();
             const int* range = rangeStart_.data() + static_cast<std::size_t>(next) * typeCount;
@@ -346,7 +377,10 @@ private:
                     if (--remaining_[t] == 0) inTray_ &= ~(1u << t);
                     remainingCells_ -= typeCells_[t];
                     push(p.type, p.cells, p.diagonal);
-                    step(decided | p.cells, covered | p.cells, halo | p.around);
+                    uint64_t childDecided = decided | p.cells;
+                    const uint64_t childHalo = halo | p.around;
+                    if (arrive(childDecided, ~(covered | p.cells) & ~holes_ & ~childHalo, childHalo))
+                        step(childDecided, covered | p.cells, childHalo);
                     pop();
                     remainingCells_ += typeCells_[t];
                     ++remaining_[t];
@@ -355,10 +389,9 @@ private:
                 }
             }
             decided |= bit;
-            openUnchanged = false;
+            if (!arrive(decided, emptyCells, halo)) return;
         }
     }
-
     struct Placed {
         int type;
         uint64_t mask;
