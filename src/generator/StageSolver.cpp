@@ -69,7 +69,7 @@ public:
             push(hintType_, m, diagonals(m) & ~m);
         }
         const uint64_t halo = neighbours(covered);
-        if (arrive(decided, ~covered & ~holes_ & ~halo, halo)) step(decided, covered, halo);
+        if (arrive(decided, ~covered & ~holes_ & ~halo, halo, nullptr)) step(decided, covered, halo);
         return result_;
     }
 
@@ -188,6 +188,24 @@ private:
             return false;
         }
         return remainingCells_ > 0 && (groups[0].diag & open) == 0;
+    }
+
+    // closedGroup as it will be once `p` is placed, without placing it: p joins every group
+    // it touches diagonally (groups never touch each other, so no other group joins).
+    bool closedGroupAfter(const Placement& p, uint64_t open) const {
+        const int n = groupCount_[static_cast<std::size_t>(placedCount_)];
+        const Group* groups = groups_[static_cast<std::size_t>(placedCount_)].data();
+        uint64_t joinedDiag = p.diagonal;
+        bool apart = false;
+        for (int g = 0; g < n; ++g) {
+            if (groups[g].cells & p.diagonal) {
+                joinedDiag |= groups[g].diag;
+            } else {
+                if ((groups[g].diag & open) == 0) return true;
+                apart = true;
+            }
+        }
+        return (joinedDiag & open) == 0 && (apart || remainingCells_ > 0);
     }
 
     bool connected() const { return groupCount_[static_cast<std::size_t>(placedCount_)] <= 1; }
@@ -309,14 +327,20 @@ private:
     // node per cell. True when the search goes on at the next undecided cell (outside the
     // halo), with `decided` taking in the halo cells left empty on the way; false when
     // the subtree ends here (finished, pruned or at the limit).
-    [[gnu::always_inline]] bool arrive(uint64_t& decided, uint64_t emptyCells, uint64_t halo) {
+    // `placed`, unless null, is the piece just laid (its cells are in `decided` and
+    // `halo`, its type has left the tray): it joins the groups only once the search goes
+    // on, as most such nodes are pruned here.
+    [[gnu::always_inline]] bool arrive(uint64_t& decided, uint64_t emptyCells, uint64_t halo,
+                                       const Placement* placed) {
         if (!countNodes(1)) return false;
         const uint64_t undecided = ~decided & boardMask_;
         if (undecided == 0 || remainingCells_ == 0) {
             if (remainingCells_ != 0) return false;
             // Everything still undecided stays empty.
             if (((decided & emptyCells) | undecided) & ~halo) return false;
+            if (placed) push(placed->type, placed->cells, placed->diagonal);
             record();
+            if (placed) pop();
             return false;
         }
         const int next = std::countr_zero(undecided);
@@ -325,7 +349,7 @@ private:
         if (next > w_ && (faults & ((1ULL << (next - w_)) - 1))) return false;
         const uint64_t open = undecided & ~halo;
         if (std::popcount(open) < remainingCells_) return false;
-        if (closedGroup(open)) return false;
+        if (placed ? closedGroupAfter(*placed, open) : closedGroup(open)) return false;
         if ((halo >> next & 1) == 0) return true;
         // A cell in the halo can only stay empty and changes neither the open cells nor the
         // groups, nor the faults: the cells up to the next open one (`run`, all in the halo)
@@ -376,12 +400,13 @@ private:
                     const uint32_t trayBefore = inTray_;
                     if (--remaining_[t] == 0) inTray_ &= ~(1u << t);
                     remainingCells_ -= typeCells_[t];
-                    push(p.type, p.cells, p.diagonal);
                     uint64_t childDecided = decided | p.cells;
                     const uint64_t childHalo = halo | p.around;
-                    if (arrive(childDecided, ~(covered | p.cells) & ~holes_ & ~childHalo, childHalo))
+                    if (arrive(childDecided, ~(covered | p.cells) & ~holes_ & ~childHalo, childHalo, &p)) {
+                        push(p.type, p.cells, p.diagonal);
                         step(childDecided, covered | p.cells, childHalo);
-                    pop();
+                        pop();
+                    }
                     remainingCells_ += typeCells_[t];
                     ++remaining_[t];
                     inTray_ = trayBefore;
@@ -389,9 +414,10 @@ private:
                 }
             }
             decided |= bit;
-            if (!arrive(decided, emptyCells, halo)) return;
+            if (!arrive(decided, emptyCells, halo, nullptr)) return;
         }
     }
+
     struct Placed {
         int type;
         uint64_t mask;
