@@ -229,9 +229,9 @@ private:
         }
     }
 
-    // Small subtrees cost more to look up than to search: the memo serves a step only once
-    // the search has grown big and while enough of the tray is left.
-    bool memoServes() const { return result_.nodes >= MEMO_AFTER_NODES && remainingCells_ >= MEMO_MIN_CELLS; }
+    // Small subtrees cost more to look up than to search: the memo serves a step only while
+    // enough of the tray is left.
+    bool memoServes() const { return remainingCells_ >= MEMO_MIN_CELLS; }
     void step(uint64_t decided, uint64_t covered, uint64_t halo) {
         if (memoServes())
             memoSearch(decided, covered, halo);
@@ -243,10 +243,13 @@ private:
     [[gnu::noinline]] void memoSearch(uint64_t decided, uint64_t covered, uint64_t halo) {
         if (aborted_) return;
         // The table grows with the search, so a stage that is done soon never pays for a
-        // big one (a new table starts empty).
-        if (!memo_ || (memoBits_ < MEMO_MAX_BITS && result_.nodes > (MEMO_NODES_PER_SLOT << memoBits_))) {
-            memoBits_ = memo_ ? memoBits_ + 2 : MEMO_FIRST_BITS;
+        // big one.
+        if (!memo_) {
+            memoBits_ = MEMO_FIRST_BITS;
             memo_ = std::make_unique<SubtreeMemo>(memoBits_);
+        } else if (memoBits_ < MEMO_MAX_BITS && result_.nodes > (MEMO_NODES_PER_SLOT << memoBits_)) {
+            memoBits_ += 2;
+            memo_->grow();
         }
         SubtreeMemo::Key key;
         if (!memoKey(decided, covered, halo, key)) {
@@ -290,11 +293,12 @@ private:
         uint64_t tray = static_cast<uint64_t>(n) << 56;
         for (std::size_t t = 0; t < types_.size(); ++t) tray |= static_cast<uint64_t>(remaining_[t]) << (4 * t);
         key.push(tray);
-        const uint64_t reachable = diagonals(undecided);
+        const uint64_t open = undecided & ~halo;
+        const uint64_t reachable = diagonals(open);
         const Group* groups = groups_[static_cast<std::size_t>(placedCount_)].data();
         std::array<std::pair<uint64_t, uint64_t>, 4> parts{};
         for (int g = 0; g < n; ++g) {
-            std::pair<uint64_t, uint64_t> part{groups[g].cells & reachable, groups[g].diag & undecided};
+            std::pair<uint64_t, uint64_t> part{groups[g].cells & reachable, groups[g].diag & open};
             int at = g;
             for (; at > 0 && part < parts[static_cast<std::size_t>(at - 1)]; --at)
                 parts[static_cast<std::size_t>(at)] = parts[static_cast<std::size_t>(at - 1)];
@@ -427,12 +431,12 @@ private:
         uint64_t diag;  // cells diagonal to the group, outside it
     };
     static constexpr int MAX_PIECES = 12;
-    // The memo starts once a search has made MEMO_AFTER_NODES nodes, serves steps with at
-    // least MEMO_MIN_CELLS tray cells left, keeps subtrees of at least MEMO_MIN_NODES nodes,
-    // and has 2^MEMO_FIRST_BITS slots, four times more whenever the nodes pass
-    // MEMO_NODES_PER_SLOT per slot, up to 2^MEMO_MAX_BITS (128 bytes each).
-    static constexpr long long MEMO_AFTER_NODES = 4000000;
-    static constexpr int MEMO_MIN_CELLS = 11;
+    // The memo serves steps with at least MEMO_MIN_CELLS tray cells left, keeps subtrees of
+    // at least MEMO_MIN_NODES nodes, and has 2^MEMO_FIRST_BITS slots, four times more
+    // whenever the nodes pass MEMO_NODES_PER_SLOT per slot, up to 2^MEMO_MAX_BITS (128
+    // bytes each). More slots per node pay less than they cost: the pages of a bigger table
+    // are touched for the first time, and its slots are further from the cache.
+    static constexpr int MEMO_MIN_CELLS = 10;
     static constexpr long long MEMO_MIN_NODES = 8;
     static constexpr int MEMO_FIRST_BITS = 12;
     static constexpr int MEMO_MAX_BITS = 18;

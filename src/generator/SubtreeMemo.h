@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <type_traits>
 
 namespace tangrelle {
 
@@ -20,13 +23,18 @@ public:
         int size = 0;
 
         void push(uint64_t w) { words[static_cast<std::size_t>(size++)] = w; }
+        // Each word is mixed on its own, so the multiplications do not wait for each other.
         uint64_t hash() const {
-            uint64_t h = 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(size + 1);
-            for (int i = 0; i < size; ++i) {
-                h ^= words[static_cast<std::size_t>(i)] + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-                h *= 0xBF58476D1CE4E5B9ull;
-            }
-            return h ^ (h >> 31);
+            uint64_t h = static_cast<uint64_t>(size);
+            for (int i = 0; i < size; ++i)
+                h += mix(words[static_cast<std::size_t>(i)] + 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(i + 1));
+            return mix(h);
+        }
+
+    private:
+        static uint64_t mix(uint64_t x) {
+            x = (x ^ (x >> 31)) * 0xBF58476D1CE4E5B9ull;
+            return x ^ (x >> 29);
         }
     };
 
@@ -35,7 +43,7 @@ public:
         long long solutions = 0;
     };
 
-    explicit SubtreeMemo(int slotBits) : mask_((uint64_t{1} << slotBits) - 1), slots_(mask_ + 1) {}
+    explicit SubtreeMemo(int slotBits) : mask_((uint64_t{1} << slotBits) - 1), slots_(allocate(mask_ + 1)) {}
 
     // The counts stored under key, or null.
     const Counts* find(const Key& key, uint64_t hash) const {
@@ -54,16 +62,39 @@ public:
         s.counts = counts;
     }
 
+    // Four times the slots, keeping the entries (where two land in one slot, the later one).
+    void grow() {
+        const uint64_t oldCount = mask_ + 1;
+        std::unique_ptr<Slot[], Free> old = std::move(slots_);
+        mask_ = (mask_ << 2) | 3;
+        slots_ = allocate(mask_ + 1);
+        for (uint64_t i = 0; i < oldCount; ++i)
+            if (old[i].size != 0) slots_[old[i].hash & mask_] = old[i];
+    }
+
 private:
     struct Slot {
-        std::array<uint64_t, MAX_WORDS> words{};
-        uint64_t hash = 0;
-        int size = -1;  // empty slot: matches no key
+        std::array<uint64_t, MAX_WORDS> words;
+        uint64_t hash;
+        int size;  // 0: an empty slot, which matches no key (keys are never empty)
         Counts counts;
     };
+    struct Free {
+        void operator()(Slot* p) const { std::free(p); }
+    };
+
+    // Zeroed memory: all slots empty. A big table comes straight from the system's zeroed
+    // pages instead of being cleared slot by slot, and only the pages the search touches
+    // ever cost anything.
+    static std::unique_ptr<Slot[], Free> allocate(uint64_t count) {
+        static_assert(std::is_trivially_copyable_v<Slot>);
+        void* p = std::calloc(count, sizeof(Slot));
+        if (!p) throw std::bad_alloc();
+        return std::unique_ptr<Slot[], Free>(static_cast<Slot*>(p));
+    }
 
     uint64_t mask_;
-    std::vector<Slot> slots_;
+    std::unique_ptr<Slot[], Free> slots_;
 };
 
 }  // namespace tangrelle
