@@ -69,7 +69,7 @@ public:
             push(hintType_, m, diagonals(m) & ~m);
         }
         const uint64_t halo = neighbours(covered);
-        if (arrive(decided, ~covered & ~holes_ & ~halo, halo, nullptr)) step(decided, covered, halo);
+        if (arrive(decided, ~covered & ~holes_ & ~halo, halo, nullptr, remainingCells_)) step(decided, covered, halo);
         return result_;
     }
 
@@ -138,11 +138,13 @@ private:
         // type in the order of the tray.
         const std::size_t typeCount = types_.size();
         rangeStart_.assign(static_cast<std::size_t>(n_) * typeCount + 1, 0);
+        typesAt_.assign(static_cast<std::size_t>(n_), 0);
         for (int a = 0; a < n_; ++a) {
             for (std::size_t t = 0; t < typeCount; ++t) {
                 rangeStart_[static_cast<std::size_t>(a) * typeCount + t] = static_cast<int>(placements_.size());
                 for (uint64_t m : anchors[t][static_cast<std::size_t>(a)])
                     placements_.push_back({m, neighbours(m) & ~m, diagonals(m) & ~m, static_cast<int>(t)});
+                if (!anchors[t][static_cast<std::size_t>(a)].empty()) typesAt_[static_cast<std::size_t>(a)] |= 1u << t;
             }
         }
         rangeStart_.back() = static_cast<int>(placements_.size());
@@ -177,8 +179,9 @@ private:
     void pop() { --placedCount_; }
 
     // A group that no later piece can reach any more (no cell diagonal to it is still
-    // open) while other pieces stand apart or wait in the tray: the board can never join up.
-    bool closedGroup(uint64_t open) const {
+    // open) while other pieces stand apart or wait in the tray (`cellsLeft`, their cells):
+    // the board can never join up.
+    bool closedGroup(uint64_t open, int cellsLeft) const {
         const int n = groupCount_[static_cast<std::size_t>(placedCount_)];
         if (n == 0) return false;
         const Group* groups = groups_[static_cast<std::size_t>(placedCount_)].data();
@@ -187,12 +190,12 @@ private:
                 if ((groups[g].diag & open) == 0) return true;
             return false;
         }
-        return remainingCells_ > 0 && (groups[0].diag & open) == 0;
+        return cellsLeft > 0 && (groups[0].diag & open) == 0;
     }
 
     // closedGroup as it will be once `p` is placed, without placing it: p joins every group
     // it touches diagonally (groups never touch each other, so no other group joins).
-    bool closedGroupAfter(const Placement& p, uint64_t open) const {
+    bool closedGroupAfter(const Placement& p, uint64_t open, int cellsLeft) const {
         const int n = groupCount_[static_cast<std::size_t>(placedCount_)];
         const Group* groups = groups_[static_cast<std::size_t>(placedCount_)].data();
         uint64_t joinedDiag = p.diagonal;
@@ -205,7 +208,7 @@ private:
                 apart = true;
             }
         }
-        return (joinedDiag & open) == 0 && (apart || remainingCells_ > 0);
+        return (joinedDiag & open) == 0 && (apart || cellsLeft > 0);
     }
 
     bool connected() const { return groupCount_[static_cast<std::size_t>(placedCount_)] <= 1; }
@@ -331,15 +334,16 @@ private:
     // node per cell. True when the search goes on at the next undecided cell (outside the
     // halo), with `decided` taking in the halo cells left empty on the way; false when
     // the subtree ends here (finished, pruned or at the limit).
-    // `placed`, unless null, is the piece just laid (its cells are in `decided` and
-    // `halo`, its type has left the tray): it joins the groups only once the search goes
-    // on, as most such nodes are pruned here.
+    // `cellsLeft` counts the cells of the pieces in the tray. `placed`, unless null, is the
+    // piece just laid (its cells are in `decided` and `halo`, not in `cellsLeft`): it
+    // leaves the tray and joins the groups only once the search goes on, as most such
+    // nodes are pruned here.
     [[gnu::always_inline]] bool arrive(uint64_t& decided, uint64_t emptyCells, uint64_t halo,
-                                       const Placement* placed) {
+                                       const Placement* placed, int cellsLeft) {
         if (!countNodes(1)) return false;
         const uint64_t undecided = ~decided & boardMask_;
-        if (undecided == 0 || remainingCells_ == 0) {
-            if (remainingCells_ != 0) return false;
+        if (undecided == 0 || cellsLeft == 0) {
+            if (cellsLeft != 0) return false;
             // Everything still undecided stays empty.
             if (((decided & emptyCells) | undecided) & ~halo) return false;
             if (placed) push(placed->type, placed->cells, placed->diagonal);
@@ -352,8 +356,8 @@ private:
         // Cells below next - w have all four neighbours decided.
         if (next > w_ && (faults & ((1ULL << (next - w_)) - 1))) return false;
         const uint64_t open = undecided & ~halo;
-        if (std::popcount(open) < remainingCells_) return false;
-        if (placed ? closedGroupAfter(*placed, open) : closedGroup(open)) return false;
+        if (std::popcount(open) < cellsLeft) return false;
+        if (placed ? closedGroupAfter(*placed, open, cellsLeft) : closedGroup(open, cellsLeft)) return false;
         if ((halo >> next & 1) == 0) return true;
         // A cell in the halo can only stay empty and changes neither the open cells nor the
         // groups, nor the faults: the cells up to the next open one (`run`, all in the halo)
@@ -390,7 +394,7 @@ private:
             const uint64_t blocked = decided | halo;
             const std::size_t typeCount = types_.size();
             const int* range = rangeStart_.data() + static_cast<std::size_t>(next) * typeCount;
-            for (uint32_t types = inTray_; types != 0; types &= types - 1) {
+            for (uint32_t types = inTray_ & typesAt_[static_cast<std::size_t>(next)]; types != 0; types &= types - 1) {
                 const std::size_t t = static_cast<std::size_t>(std::countr_zero(types));
                 const Placement* first = placements_.data() + range[t];
                 const int count = range[t + 1] - range[t];
@@ -399,26 +403,27 @@ private:
                 uint64_t fitting = 0;
                 for (int j = 0; j < count; ++j)
                     fitting |= static_cast<uint64_t>((first[j].cells & blocked) == 0) << j;
+                const int cellsLeft = remainingCells_ - typeCells_[t];
                 for (; fitting != 0; fitting &= fitting - 1) {
                     const Placement& p = first[std::countr_zero(fitting)];
-                    const uint32_t trayBefore = inTray_;
-                    if (--remaining_[t] == 0) inTray_ &= ~(1u << t);
-                    remainingCells_ -= typeCells_[t];
                     uint64_t childDecided = decided | p.cells;
                     const uint64_t childHalo = halo | p.around;
-                    if (arrive(childDecided, ~(covered | p.cells) & ~holes_ & ~childHalo, childHalo, &p)) {
+                    if (arrive(childDecided, ~(covered | p.cells) & ~holes_ & ~childHalo, childHalo, &p, cellsLeft)) {
+                        const uint32_t trayBefore = inTray_;
+                        if (--remaining_[t] == 0) inTray_ &= ~(1u << t);
+                        remainingCells_ = cellsLeft;
                         push(p.type, p.cells, p.diagonal);
                         step(childDecided, covered | p.cells, childHalo);
                         pop();
+                        remainingCells_ += typeCells_[t];
+                        ++remaining_[t];
+                        inTray_ = trayBefore;
                     }
-                    remainingCells_ += typeCells_[t];
-                    ++remaining_[t];
-                    inTray_ = trayBefore;
                     if (aborted_) return;
                 }
             }
             decided |= bit;
-            if (!arrive(decided, emptyCells, halo, nullptr)) return;
+            if (!arrive(decided, emptyCells, halo, nullptr, remainingCells_)) return;
         }
     }
 
@@ -451,6 +456,7 @@ private:
     std::vector<Placement> placements_;
     // Placements of type t on anchor a: [rangeStart_[i], rangeStart_[i + 1]), i = a * types + t.
     std::vector<int> rangeStart_;
+    std::vector<uint32_t> typesAt_;  // bit t of entry a: type t has a placement on anchor a
     std::array<int, MAX_PIECES> remaining_{};  // pieces of each type still in the tray
     std::array<int, MAX_PIECES> typeCells_{};  // cells per piece of each type
     uint32_t inTray_ = 0;                      // bit t: a piece of type t is still in the tray
