@@ -43,58 +43,76 @@ public:
         long long solutions = 0;
     };
 
-    explicit SubtreeMemo(int slotBits) : mask_((uint64_t{1} << slotBits) - 1), slots_(allocate(mask_ + 1)) {}
+    explicit SubtreeMemo(int slotBits)
+        : mask_((uint64_t{1} << slotBits) - 1), tags_(allocate<uint64_t>(mask_ + 1)), entries_(allocate<Entry>(mask_ + 1)) {}
 
     // The counts stored under key, or null.
     const Counts* find(const Key& key, uint64_t hash) const {
-        const Slot& s = slots_[hash & mask_];
-        if (s.size != key.size || s.hash != hash) return nullptr;
+        const uint64_t slot = hash & mask_;
+        if (tags_[slot] != tagOf(hash)) return nullptr;
+        const Entry& e = entries_[slot];
+        if (e.size != key.size) return nullptr;
         for (int i = 0; i < key.size; ++i)
-            if (s.words[static_cast<std::size_t>(i)] != key.words[static_cast<std::size_t>(i)]) return nullptr;
-        return &s.counts;
+            if (e.words[static_cast<std::size_t>(i)] != key.words[static_cast<std::size_t>(i)]) return nullptr;
+        return &e.counts;
     }
 
     void store(const Key& key, uint64_t hash, Counts counts) {
-        Slot& s = slots_[hash & mask_];
-        s.words = key.words;
-        s.size = key.size;
-        s.hash = hash;
-        s.counts = counts;
+        const uint64_t slot = hash & mask_;
+        tags_[slot] = tagOf(hash);
+        Entry& e = entries_[slot];
+        e.words = key.words;
+        e.size = key.size;
+        e.counts = counts;
     }
 
     // Four times the slots, keeping the entries (where two land in one slot, the later one).
     void grow() {
         const uint64_t oldCount = mask_ + 1;
-        std::unique_ptr<Slot[], Free> old = std::move(slots_);
+        const Table<uint64_t> oldTags = std::move(tags_);
+        const Table<Entry> oldEntries = std::move(entries_);
         mask_ = (mask_ << 2) | 3;
-        slots_ = allocate(mask_ + 1);
-        for (uint64_t i = 0; i < oldCount; ++i)
-            if (old[i].size != 0) slots_[old[i].hash & mask_] = old[i];
+        tags_ = allocate<uint64_t>(mask_ + 1);
+        entries_ = allocate<Entry>(mask_ + 1);
+        for (uint64_t i = 0; i < oldCount; ++i) {
+            if (oldTags[i] == 0) continue;
+            const uint64_t slot = oldTags[i] & mask_;
+            tags_[slot] = oldTags[i];
+            entries_[slot] = oldEntries[i];
+        }
     }
 
 private:
-    struct Slot {
+    // Most lookups find nothing: they read only the tag of their slot (its key's hash),
+    // eight tags to a cache line, and the entry only when the tags match.
+    struct Entry {
         std::array<uint64_t, MAX_WORDS> words;
-        uint64_t hash;
-        int size;  // 0: an empty slot, which matches no key (keys are never empty)
+        int size;
         Counts counts;
     };
     struct Free {
-        void operator()(Slot* p) const { std::free(p); }
+        void operator()(void* p) const { std::free(p); }
     };
+    template <typename T>
+    using Table = std::unique_ptr<T[], Free>;
 
-    // Zeroed memory: all slots empty. A big table comes straight from the system's zeroed
+    // The top bit is set, so no tag is 0; the slot bits stay as they are.
+    static uint64_t tagOf(uint64_t hash) { return hash | uint64_t{1} << 63; }
+
+    // Zeroed memory: all tags empty. A big table comes straight from the system's zeroed
     // pages instead of being cleared slot by slot, and only the pages the search touches
     // ever cost anything.
-    static std::unique_ptr<Slot[], Free> allocate(uint64_t count) {
-        static_assert(std::is_trivially_copyable_v<Slot>);
-        void* p = std::calloc(count, sizeof(Slot));
+    template <typename T>
+    static Table<T> allocate(uint64_t count) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        void* p = std::calloc(count, sizeof(T));
         if (!p) throw std::bad_alloc();
-        return std::unique_ptr<Slot[], Free>(static_cast<Slot*>(p));
+        return Table<T>(static_cast<T*>(p));
     }
 
     uint64_t mask_;
-    std::unique_ptr<Slot[], Free> slots_;
+    Table<uint64_t> tags_;  // per slot: tagOf the hash of its key, 0 for an empty slot
+    Table<Entry> entries_;
 };
 
 }  // namespace tangrelle
