@@ -233,10 +233,13 @@ private:
     }
 
     // Small subtrees cost more to look up than to search: the memo serves a step only while
-    // enough of the tray is left.
-    bool memoServes() const { return remainingCells_ >= MEMO_MIN_CELLS; }
+    // enough of the tray is left, and enough open cells beyond what the tray needs.
+    bool memoServes(uint64_t decided, uint64_t halo) const {
+        return remainingCells_ >= MEMO_MIN_CELLS &&
+               std::popcount(~(decided | halo) & boardMask_) - remainingCells_ >= MEMO_MIN_SLACK;
+    }
     void step(uint64_t decided, uint64_t covered, uint64_t halo) {
-        if (memoServes())
+        if (memoServes(decided, halo))
             memoSearch(decided, covered, halo);
         else
             search(decided, covered, halo);
@@ -436,12 +439,15 @@ private:
         uint64_t diag;  // cells diagonal to the group, outside it
     };
     static constexpr int MAX_PIECES = 12;
-    // The memo serves steps with at least MEMO_MIN_CELLS tray cells left, keeps subtrees of
-    // at least MEMO_MIN_NODES nodes, and has 2^MEMO_FIRST_BITS slots, four times more
-    // whenever the nodes pass MEMO_NODES_PER_SLOT per slot, up to 2^MEMO_MAX_BITS (128
-    // bytes each). More slots per node pay less than they cost: the pages of a bigger table
-    // are touched for the first time, and its slots are further from the cache.
-    static constexpr int MEMO_MIN_CELLS = 10;
+    // The memo serves steps with at least MEMO_MIN_CELLS tray cells left and at least
+    // MEMO_MIN_SLACK open cells more than they need (with fewer, most subtrees are too small
+    // to be kept, and the rest save less than the lookups cost), keeps subtrees of at least
+    // MEMO_MIN_NODES nodes, and has 2^MEMO_FIRST_BITS slots, four times more whenever the
+    // nodes pass MEMO_NODES_PER_SLOT per slot, up to 2^MEMO_MAX_BITS (128 bytes each). More
+    // slots per node pay less than they cost: the pages of a bigger table are touched for
+    // the first time, and its slots are further from the cache.
+    static constexpr int MEMO_MIN_CELLS = 8;
+    static constexpr int MEMO_MIN_SLACK = 3;
     static constexpr long long MEMO_MIN_NODES = 8;
     static constexpr int MEMO_FIRST_BITS = 12;
     static constexpr int MEMO_MAX_BITS = 18;
