@@ -134,20 +134,17 @@ private:
             remaining_[index] = static_cast<int>(t.pieces.size());
             typeCells_[index] = t.cells;
         }
-        // All placements of one type on one anchor lie together: anchor by anchor, type by
-        // type in the order of the tray.
-        const std::size_t typeCount = types_.size();
-        rangeStart_.assign(static_cast<std::size_t>(n_) * typeCount + 1, 0);
-        typesAt_.assign(static_cast<std::size_t>(n_), 0);
+        // All placements on one anchor lie together: anchor by anchor, type by type in the
+        // order of the tray.
+        anchorStart_.assign(static_cast<std::size_t>(n_) + 1, 0);
         for (int a = 0; a < n_; ++a) {
-            for (std::size_t t = 0; t < typeCount; ++t) {
-                rangeStart_[static_cast<std::size_t>(a) * typeCount + t] = static_cast<int>(placements_.size());
+            anchorStart_[static_cast<std::size_t>(a)] = static_cast<int>(placements_.size());
+            for (std::size_t t = 0; t < types_.size(); ++t) {
                 for (uint64_t m : anchors[t][static_cast<std::size_t>(a)])
                     placements_.push_back({m, neighbours(m) & ~m, diagonals(m) & ~m, static_cast<int>(t)});
-                if (!anchors[t][static_cast<std::size_t>(a)].empty()) typesAt_[static_cast<std::size_t>(a)] |= 1u << t;
             }
         }
-        rangeStart_.back() = static_cast<int>(placements_.size());
+        anchorStart_.back() = static_cast<int>(placements_.size());
         if (options_.hintFirst) remaining_[static_cast<std::size_t>(hintType_)] -= 1;
         for (std::size_t t = 0; t < types_.size(); ++t) {
             remainingCells_ += remaining_[t] * typeCells_[t];
@@ -395,20 +392,21 @@ private:
             const int next = std::countr_zero(~decided & boardMask_);
             const uint64_t bit = 1ULL << next;
             const uint64_t blocked = decided | halo;
-            const std::size_t typeCount = types_.size();
-            const int* range = rangeStart_.data() + static_cast<std::size_t>(next) * typeCount;
-            for (uint32_t types = inTray_ & typesAt_[static_cast<std::size_t>(next)]; types != 0; types &= types - 1) {
-                const std::size_t t = static_cast<std::size_t>(std::countr_zero(types));
-                const Placement* first = placements_.data() + range[t];
-                const int count = range[t + 1] - range[t];
-                // The placements that fit, found without a branch per placement (a type has
-                // at most 8 orientations, so one per bit of a word is plenty).
+            // The placements on this anchor that fit, of types still in the tray, found
+            // without a branch per placement, 64 at a time; they are tried in their order.
+            const Placement* first = placements_.data() + anchorStart_[static_cast<std::size_t>(next)];
+            const int count = anchorStart_[static_cast<std::size_t>(next) + 1] - anchorStart_[static_cast<std::size_t>(next)];
+            for (int base = 0; base < count; base += 64) {
+                const int chunk = std::min(64, count - base);
                 uint64_t fitting = 0;
-                for (int j = 0; j < count; ++j)
-                    fitting |= static_cast<uint64_t>((first[j].cells & blocked) == 0) << j;
-                const int cellsLeft = remainingCells_ - typeCells_[t];
+                for (int j = 0; j < chunk; ++j) {
+                    const Placement& p = first[base + j];
+                    fitting |= static_cast<uint64_t>(((p.cells & blocked) == 0) & (inTray_ >> p.type)) << j;
+                }
                 for (; fitting != 0; fitting &= fitting - 1) {
-                    const Placement& p = first[std::countr_zero(fitting)];
+                    const Placement& p = first[base + std::countr_zero(fitting)];
+                    const std::size_t t = static_cast<std::size_t>(p.type);
+                    const int cellsLeft = remainingCells_ - typeCells_[t];
                     uint64_t childDecided = decided | p.cells;
                     const uint64_t childHalo = halo | p.around;
                     if (arrive(childDecided, ~(covered | p.cells) & ~holes_ & ~childHalo, childHalo, &p, cellsLeft)) {
@@ -460,9 +458,8 @@ private:
     uint64_t boardMask_ = 0, notLeftCol_ = 0, notRightCol_ = 0, holes_ = 0;
     std::vector<Type> types_;
     std::vector<Placement> placements_;
-    // Placements of type t on anchor a: [rangeStart_[i], rangeStart_[i + 1]), i = a * types + t.
-    std::vector<int> rangeStart_;
-    std::vector<uint32_t> typesAt_;  // bit t of entry a: type t has a placement on anchor a
+    // Placements on anchor a: [anchorStart_[a], anchorStart_[a + 1]).
+    std::vector<int> anchorStart_;
     std::array<int, MAX_PIECES> remaining_{};  // pieces of each type still in the tray
     std::array<int, MAX_PIECES> typeCells_{};  // cells per piece of each type
     uint32_t inTray_ = 0;                      // bit t: a piece of type t is still in the tray
