@@ -282,10 +282,11 @@ private:
 
     // Everything the subtree below a step depends on: the undecided cells, the halo among
     // them, the cells left empty that no piece borders yet, the pieces in the tray, and the
-    // groups as far as later pieces can meet them (cells diagonal to an undecided cell, and
-    // their open corners among the undecided cells), in a fixed order. The covered cells
-    // and the groups' settled parts do not matter any more. False when there are too many
-    // groups to fit the key.
+    // groups as far as later pieces can meet them, in a fixed order. Later pieces lie on
+    // open cells (undecided, outside the halo, which only grows), so of a group only its
+    // cells diagonal to an open cell and its open corners count. The covered cells and the
+    // groups' settled parts do not matter any more. False when there are too many groups
+    // to fit the key.
     bool memoKey(uint64_t decided, uint64_t covered, uint64_t halo, SubtreeMemo::Key& key) const {
         const int n = groupCount_[static_cast<std::size_t>(placedCount_)];
         if (4 + 2 * n > SubtreeMemo::MAX_WORDS) return false;
