@@ -365,10 +365,10 @@ private:
         // are left empty in one go, one node each and one at the open cell after them, whose
         // tests are not repeated. The first node to find a fault (a settled empty cell
         // that no piece borders) is at a cell above `faultFrom`, and ends the subtree.
+        // There is an open cell: the tray needs some.
         decided |= 1ULL << next;
-        const uint64_t rest = ~decided & boardMask_;
-        const int stop = open ? std::countr_zero(open) : 64;  // 64: the run ends the board
-        const uint64_t run = stop == 64 ? rest : rest & ((1ULL << stop) - 1);
+        const int stop = std::countr_zero(open);
+        const uint64_t run = ~decided & ((1ULL << stop) - 1);
         const int faultFrom = faults ? std::countr_zero(faults) + w_ : 64;
         const uint64_t upToFault = faultFrom >= 63 ? ~0ULL : (2ULL << faultFrom) - 1;
         if (run & ~upToFault) {
@@ -378,9 +378,7 @@ private:
         }
         if (!countNodes(std::popcount(run) + 1)) return false;
         decided |= run;
-        // The last node is at the open cell, unless the board ran out first: then the
-        // tray is not empty (no piece was placed on the way), so it ends unsolved.
-        return stop != 64 && stop <= faultFrom;
+        return stop <= faultFrom;  // else the node at the open cell finds the fault
     }
 
     // The search from a node that places pieces on its next cell (outside the halo), after
