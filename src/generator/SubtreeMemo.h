@@ -44,7 +44,7 @@ public:
     };
 
     explicit SubtreeMemo(int slotBits)
-        : mask_((uint64_t{1} << slotBits) - 1), tags_(allocate<uint64_t>(mask_ + 1)), entries_(allocate<Entry>(mask_ + 1)) {}
+        : mask_((uint64_t{1} << slotBits) - 1), tags_(allocate<uint32_t>(mask_ + 1)), entries_(allocate<Entry>(mask_ + 1)) {}
 
     // The counts stored under key, or null.
     const Counts* find(const Key& key, uint64_t hash) const {
@@ -61,6 +61,7 @@ public:
         const uint64_t slot = hash & mask_;
         tags_[slot] = tagOf(hash);
         Entry& e = entries_[slot];
+        e.hash = hash;
         e.words = key.words;
         e.size = key.size;
         e.counts = counts;
@@ -69,23 +70,24 @@ public:
     // Four times the slots, keeping the entries (where two land in one slot, the later one).
     void grow() {
         const uint64_t oldCount = mask_ + 1;
-        const Table<uint64_t> oldTags = std::move(tags_);
+        const Table<uint32_t> oldTags = std::move(tags_);
         const Table<Entry> oldEntries = std::move(entries_);
         mask_ = (mask_ << 2) | 3;
-        tags_ = allocate<uint64_t>(mask_ + 1);
+        tags_ = allocate<uint32_t>(mask_ + 1);
         entries_ = allocate<Entry>(mask_ + 1);
         for (uint64_t i = 0; i < oldCount; ++i) {
             if (oldTags[i] == 0) continue;
-            const uint64_t slot = oldTags[i] & mask_;
+            const uint64_t slot = oldEntries[i].hash & mask_;
             tags_[slot] = oldTags[i];
             entries_[slot] = oldEntries[i];
         }
     }
 
 private:
-    // Most lookups find nothing: they read only the tag of their slot (its key's hash),
-    // eight tags to a cache line, and the entry only when the tags match.
+    // Most lookups find nothing: they read only the tag of their slot (the top of its
+    // key's hash), sixteen tags to a cache line, and the entry only when the tags match.
     struct Entry {
+        uint64_t hash;
         std::array<uint64_t, MAX_WORDS> words;
         int size;
         Counts counts;
@@ -96,8 +98,8 @@ private:
     template <typename T>
     using Table = std::unique_ptr<T[], Free>;
 
-    // The top bit is set, so no tag is 0; the slot bits stay as they are.
-    static uint64_t tagOf(uint64_t hash) { return hash | uint64_t{1} << 63; }
+    // The top half of the hash (the slots take bits of the bottom half), never 0.
+    static uint32_t tagOf(uint64_t hash) { return static_cast<uint32_t>(hash >> 32) | 1u; }
 
     // Zeroed memory: all tags empty. A big table comes straight from the system's zeroed
     // pages instead of being cleared slot by slot, and only the pages the search touches
@@ -111,7 +113,7 @@ private:
     }
 
     uint64_t mask_;
-    Table<uint64_t> tags_;  // per slot: tagOf the hash of its key, 0 for an empty slot
+    Table<uint32_t> tags_;  // per slot: tagOf the hash of its key, 0 for an empty slot
     Table<Entry> entries_;
 };
 
