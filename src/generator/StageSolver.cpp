@@ -69,7 +69,8 @@ public:
             push(hintType_, m, diagonals(m) & ~m);
         }
         const uint64_t halo = neighbours(covered);
-        if (arrive(decided, ~covered & ~holes_ & ~halo, halo, nullptr, remainingCells_)) step(decided, covered, halo);
+        if (arrive(decided, ~covered & ~holes_ & ~halo, halo, nullptr, remainingCells_))
+            step(decided, covered, halo);
         return result_;
     }
 
@@ -361,11 +362,11 @@ private:
         if (placed ? closedGroupAfter(*placed, open, cellsLeft) : closedGroup(open, cellsLeft)) return false;
         if ((halo >> next & 1) == 0) return true;
         // A cell in the halo can only stay empty and changes neither the open cells nor the
-        // groups, nor the faults: the cells up to the next open one (`run`, all in the halo)
-        // are left empty in one go, one node each and one at the open cell after them, whose
-        // tests are not repeated. The first node to find a fault (a settled empty cell
-        // that no piece borders) is at a cell above `faultFrom`, and ends the subtree.
-        // There is an open cell: the tray needs some.
+        // groups, nor the faults: the cells up to the next open one (there is one, the tray
+        // needs some) are left empty in one go (`run`, all in the halo), one node each and
+        // one at the open cell after them, whose tests are not repeated. The first node to
+        // find a fault (a settled empty cell that no piece borders) is at a cell above
+        // `faultFrom`, and ends the subtree.
         decided |= 1ULL << next;
         const int stop = std::countr_zero(open);
         const uint64_t run = ~decided & ((1ULL << stop) - 1);
@@ -393,8 +394,9 @@ private:
             const uint64_t blocked = decided | halo;
             // The placements on this anchor that fit, of types still in the tray, found
             // without a branch per placement, 64 at a time; they are tried in their order.
-            const Placement* first = placements_.data() + anchorStart_[static_cast<std::size_t>(next)];
-            const int count = anchorStart_[static_cast<std::size_t>(next) + 1] - anchorStart_[static_cast<std::size_t>(next)];
+            const std::size_t anchor = static_cast<std::size_t>(next);
+            const Placement* first = placements_.data() + anchorStart_[anchor];
+            const int count = anchorStart_[anchor + 1] - anchorStart_[anchor];
             for (int base = 0; base < count; base += 64) {
                 const int chunk = std::min(64, count - base);
                 uint64_t fitting = 0;
@@ -408,7 +410,8 @@ private:
                     const int cellsLeft = remainingCells_ - typeCells_[t];
                     uint64_t childDecided = decided | p.cells;
                     const uint64_t childHalo = halo | p.around;
-                    if (arrive(childDecided, ~(covered | p.cells) & ~holes_ & ~childHalo, childHalo, &p, cellsLeft)) {
+                    const uint64_t childEmpty = ~(covered | p.cells) & ~holes_ & ~childHalo;
+                    if (arrive(childDecided, childEmpty, childHalo, &p, cellsLeft)) {
                         const uint32_t trayBefore = inTray_;
                         if (--remaining_[t] == 0) inTray_ &= ~(1u << t);
                         remainingCells_ = cellsLeft;
@@ -440,7 +443,7 @@ private:
     // MEMO_MIN_SLACK open cells more than they need (with fewer, most subtrees are too small
     // to be kept, and the rest save less than the lookups cost), keeps subtrees of at least
     // MEMO_MIN_NODES nodes, and has 2^MEMO_FIRST_BITS slots, four times more whenever the
-    // nodes pass MEMO_NODES_PER_SLOT per slot, up to 2^MEMO_MAX_BITS (128 bytes each). More
+    // nodes pass MEMO_NODES_PER_SLOT per slot, up to 2^MEMO_MAX_BITS (132 bytes each). More
     // slots per node pay less than they cost: the pages of a bigger table are touched for
     // the first time, and its slots are further from the cache.
     static constexpr int MEMO_MIN_CELLS = 8;

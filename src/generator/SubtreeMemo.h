@@ -44,7 +44,9 @@ public:
     };
 
     explicit SubtreeMemo(int slotBits)
-        : mask_((uint64_t{1} << slotBits) - 1), tags_(allocate<uint32_t>(mask_ + 1)), entries_(allocate<Entry>(mask_ + 1)) {}
+        : mask_((uint64_t{1} << slotBits) - 1),
+          tags_(allocate<uint32_t>(mask_ + 1)),
+          entries_(allocate<Entry>(mask_ + 1)) {}
 
     // The counts stored under key, or null.
     const Counts* find(const Key& key, uint64_t hash) const {
