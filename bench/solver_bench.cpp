@@ -2,7 +2,9 @@
 // conditions (turning, the opening hint). The baseline runs the same search with the same
 // pruning on plain data: a std::vector cell array copied at every node, the blocked cells
 // and the corner-contact groups worked out cell by cell. It visits exactly the same nodes
-// (checked), so the ratio is the cost per node.
+// (checked). The solver counts the same nodes without visiting them all: runs of halo cells
+// are counted in one go and subtrees met before come from its memo, so its nodes/s is the
+// rate of the node count, not of nodes visited.
 #include <benchmark/benchmark.h>
 
 #include <map>

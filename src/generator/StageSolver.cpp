@@ -68,7 +68,9 @@ public:
             covered |= m;
             push(hintType_, m, diagonals(m) & ~m);
         }
-        step(decided, covered, neighbours(covered));
+        const uint64_t halo = neighbours(covered);
+        if (arrive(decided, ~covered & ~holes_ & ~halo, halo, nullptr, remainingCells_))
+            step(decided, covered, halo);
         return result_;
     }
 
@@ -133,18 +135,17 @@ private:
             remaining_[index] = static_cast<int>(t.pieces.size());
             typeCells_[index] = t.cells;
         }
-        // All placements of one type on one anchor lie together: anchor by anchor, type by
-        // type in the order of the tray.
-        const std::size_t typeCount = types_.size();
-        rangeStart_.assign(static_cast<std::size_t>(n_) * typeCount + 1, 0);
+        // All placements on one anchor lie together: anchor by anchor, type by type in the
+        // order of the tray.
+        anchorStart_.assign(static_cast<std::size_t>(n_) + 1, 0);
         for (int a = 0; a < n_; ++a) {
-            for (std::size_t t = 0; t < typeCount; ++t) {
-                rangeStart_[static_cast<std::size_t>(a) * typeCount + t] = static_cast<int>(placements_.size());
+            anchorStart_[static_cast<std::size_t>(a)] = static_cast<int>(placements_.size());
+            for (std::size_t t = 0; t < types_.size(); ++t) {
                 for (uint64_t m : anchors[t][static_cast<std::size_t>(a)])
                     placements_.push_back({m, neighbours(m) & ~m, diagonals(m) & ~m, static_cast<int>(t)});
             }
         }
-        rangeStart_.back() = static_cast<int>(placements_.size());
+        anchorStart_.back() = static_cast<int>(placements_.size());
         if (options_.hintFirst) remaining_[static_cast<std::size_t>(hintType_)] -= 1;
         for (std::size_t t = 0; t < types_.size(); ++t) {
             remainingCells_ += remaining_[t] * typeCells_[t];
@@ -176,8 +177,9 @@ private:
     void pop() { --placedCount_; }
 
     // A group that no later piece can reach any more (no cell diagonal to it is still
-    // open) while other pieces stand apart or wait in the tray: the board can never join up.
-    bool closedGroup(uint64_t open) const {
+    // open) while other pieces stand apart or wait in the tray (`cellsLeft`, their cells):
+    // the board can never join up.
+    bool closedGroup(uint64_t open, int cellsLeft) const {
         const int n = groupCount_[static_cast<std::size_t>(placedCount_)];
         if (n == 0) return false;
         const Group* groups = groups_[static_cast<std::size_t>(placedCount_)].data();
@@ -186,7 +188,25 @@ private:
                 if ((groups[g].diag & open) == 0) return true;
             return false;
         }
-        return remainingCells_ > 0 && (groups[0].diag & open) == 0;
+        return cellsLeft > 0 && (groups[0].diag & open) == 0;
+    }
+
+    // closedGroup as it will be once `p` is placed, without placing it: p joins every group
+    // it touches diagonally (groups never touch each other, so no other group joins).
+    bool closedGroupAfter(const Placement& p, uint64_t open, int cellsLeft) const {
+        const int n = groupCount_[static_cast<std::size_t>(placedCount_)];
+        const Group* groups = groups_[static_cast<std::size_t>(placedCount_)].data();
+        uint64_t joinedDiag = p.diagonal;
+        bool apart = false;
+        for (int g = 0; g < n; ++g) {
+            if (groups[g].cells & p.diagonal) {
+                joinedDiag |= groups[g].diag;
+            } else {
+                if ((groups[g].diag & open) == 0) return true;
+                apart = true;
+            }
+        }
+        return (joinedDiag & open) == 0 && (apart || cellsLeft > 0);
     }
 
     bool connected() const { return groupCount_[static_cast<std::size_t>(placedCount_)] <= 1; }
@@ -210,11 +230,14 @@ private:
         }
     }
 
-    // Small subtrees cost more to look up than to search: the memo serves a step only once
-    // the search has grown big and while enough of the tray is left.
-    bool memoServes() const { return result_.nodes >= MEMO_AFTER_NODES && remainingCells_ >= MEMO_MIN_CELLS; }
+    // Small subtrees cost more to look up than to search: the memo serves a step only while
+    // enough of the tray is left, and enough open cells beyond what the tray needs.
+    bool memoServes(uint64_t decided, uint64_t halo) const {
+        return remainingCells_ >= MEMO_MIN_CELLS &&
+               std::popcount(~(decided | halo) & boardMask_) - remainingCells_ >= MEMO_MIN_SLACK;
+    }
     void step(uint64_t decided, uint64_t covered, uint64_t halo) {
-        if (memoServes())
+        if (memoServes(decided, halo))
             memoSearch(decided, covered, halo);
         else
             search(decided, covered, halo);
@@ -224,10 +247,13 @@ private:
     [[gnu::noinline]] void memoSearch(uint64_t decided, uint64_t covered, uint64_t halo) {
         if (aborted_) return;
         // The table grows with the search, so a stage that is done soon never pays for a
-        // big one (a new table starts empty).
-        if (!memo_ || (memoBits_ < MEMO_MAX_BITS && result_.nodes > (MEMO_NODES_PER_SLOT << memoBits_))) {
-            memoBits_ = memo_ ? memoBits_ + 2 : MEMO_FIRST_BITS;
+        // big one.
+        if (!memo_) {
+            memoBits_ = MEMO_FIRST_BITS;
             memo_ = std::make_unique<SubtreeMemo>(memoBits_);
+        } else if (memoBits_ < MEMO_MAX_BITS && result_.nodes > (MEMO_NODES_PER_SLOT << memoBits_)) {
+            memoBits_ += 2;
+            memo_->grow();
         }
         SubtreeMemo::Key key;
         if (!memoKey(decided, covered, halo, key)) {
@@ -257,10 +283,11 @@ private:
 
     // Everything the subtree below a step depends on: the undecided cells, the halo among
     // them, the cells left empty that no piece borders yet, the pieces in the tray, and the
-    // groups as far as later pieces can meet them (cells diagonal to an undecided cell, and
-    // their open corners among the undecided cells), in a fixed order. The covered cells
-    // and the groups' settled parts do not matter any more. False when there are too many
-    // groups to fit the key.
+    // groups as far as later pieces can meet them, in a fixed order. Later pieces lie on
+    // open cells (undecided, outside the halo, which only grows), so of a group only its
+    // cells diagonal to an open cell and its open corners count. The covered cells and the
+    // groups' settled parts do not matter any more. False when there are too many groups
+    // to fit the key.
     bool memoKey(uint64_t decided, uint64_t covered, uint64_t halo, SubtreeMemo::Key& key) const {
         const int n = groupCount_[static_cast<std::size_t>(placedCount_)];
         if (4 + 2 * n > SubtreeMemo::MAX_WORDS) return false;
@@ -271,11 +298,12 @@ private:
         uint64_t tray = static_cast<uint64_t>(n) << 56;
         for (std::size_t t = 0; t < types_.size(); ++t) tray |= static_cast<uint64_t>(remaining_[t]) << (4 * t);
         key.push(tray);
-        const uint64_t reachable = diagonals(undecided);
+        const uint64_t open = undecided & ~halo;
+        const uint64_t reachable = diagonals(open);
         const Group* groups = groups_[static_cast<std::size_t>(placedCount_)].data();
         std::array<std::pair<uint64_t, uint64_t>, 4> parts{};
         for (int g = 0; g < n; ++g) {
-            std::pair<uint64_t, uint64_t> part{groups[g].cells & reachable, groups[g].diag & undecided};
+            std::pair<uint64_t, uint64_t> part{groups[g].cells & reachable, groups[g].diag & open};
             int at = g;
             for (; at > 0 && part < parts[static_cast<std::size_t>(at - 1)]; --at)
                 parts[static_cast<std::size_t>(at)] = parts[static_cast<std::size_t>(at - 1)];
@@ -288,74 +316,117 @@ private:
         return true;
     }
 
-    // Every empty cell whose neighbours are all decided must share an edge with a piece.
-    // `halo` holds the cells sharing an edge with a covered one. Cells are decided in index
-    // order; leaving the next cell empty continues in the same frame (one search node per
-    // cell, as a call per cell would count them). A cell in the halo can only stay empty
-    // and changes neither the open cells nor the groups, so their tests are not repeated.
+    // Counts `count` more search nodes; false (the search ends) when that passes the limit,
+    // which the node after the limit's last one reaches, as when counting one at a time.
+    bool countNodes(long long count) {
+        if (result_.nodes + count > nodeLimit_) {
+            result_.nodes = nodeLimit_ + 1;
+            aborted_ = true;
+            result_.limitReached = true;
+            return false;
+        }
+        result_.nodes += count;
+        return true;
+    }
+
+    // The search node reached with `decided`, and the nodes after it that leave cells of
+    // the halo empty. Every empty cell whose neighbours are all decided must share an edge
+    // with a piece; `halo` holds the cells sharing an edge with a covered one, `emptyCells`
+    // the cells that would be a fault if left empty. Cells are decided in index order, one
+    // node per cell. True when the search goes on at the next undecided cell (outside the
+    // halo), with `decided` taking in the halo cells left empty on the way; false when
+    // the subtree ends here (finished, pruned or at the limit).
+    // `cellsLeft` counts the cells of the pieces in the tray. `placed`, unless null, is the
+    // piece just laid (its cells are in `decided` and `halo`, not in `cellsLeft`): it
+    // leaves the tray and joins the groups only once the search goes on, as most such
+    // nodes are pruned here.
+    [[gnu::always_inline]] bool arrive(uint64_t& decided, uint64_t emptyCells, uint64_t halo,
+                                       const Placement* placed, int cellsLeft) {
+        if (!countNodes(1)) return false;
+        const uint64_t undecided = ~decided & boardMask_;
+        if (undecided == 0 || cellsLeft == 0) {
+            if (cellsLeft != 0) return false;
+            // Everything still undecided stays empty.
+            if (((decided & emptyCells) | undecided) & ~halo) return false;
+            if (placed) push(placed->type, placed->cells, placed->diagonal);
+            record();
+            if (placed) pop();
+            return false;
+        }
+        const int next = std::countr_zero(undecided);
+        const uint64_t faults = decided & emptyCells;  // empty cells no piece borders yet
+        // Cells below next - w have all four neighbours decided.
+        if (next > w_ && (faults & ((1ULL << (next - w_)) - 1))) return false;
+        const uint64_t open = undecided & ~halo;
+        if (std::popcount(open) < cellsLeft) return false;
+        if (placed ? closedGroupAfter(*placed, open, cellsLeft) : closedGroup(open, cellsLeft)) return false;
+        if ((halo >> next & 1) == 0) return true;
+        // A cell in the halo can only stay empty and changes neither the open cells nor the
+        // groups, nor the faults: the cells up to the next open one (there is one, the tray
+        // needs some) are left empty in one go (`run`, all in the halo), one node each and
+        // one at the open cell after them, whose tests are not repeated. The first node to
+        // find a fault (a settled empty cell that no piece borders) is at a cell above
+        // `faultFrom`, and ends the subtree.
+        decided |= 1ULL << next;
+        const int stop = std::countr_zero(open);
+        const uint64_t run = ~decided & ((1ULL << stop) - 1);
+        const int faultFrom = faults ? std::countr_zero(faults) + w_ : 64;
+        const uint64_t upToFault = faultFrom >= 63 ? ~0ULL : (2ULL << faultFrom) - 1;
+        if (run & ~upToFault) {
+            // A node inside the run finds the fault.
+            countNodes(std::popcount(run & upToFault) + 1);
+            return false;
+        }
+        if (!countNodes(std::popcount(run) + 1)) return false;
+        decided |= run;
+        return stop <= faultFrom;  // else the node at the open cell finds the fault
+    }
+
+    // The search from a node that places pieces on its next cell (outside the halo), after
+    // `arrive` counted it. Its first cell either starts a placement or stays empty, and
+    // leaving it empty goes on in the same frame.
     SOLVER_HOT void search(uint64_t decided, uint64_t covered, uint64_t halo) {
         if (aborted_) return;
         const uint64_t emptyCells = ~covered & ~holes_ & ~halo;  // empty here would be a fault
-        bool openUnchanged = false;
         for (;;) {
-            if (++result_.nodes > nodeLimit_) {
-                aborted_ = true;
-                result_.limitReached = true;
-                return;
-            }
-            const uint64_t undecided = ~decided & boardMask_;
-            if (undecided == 0 || remainingCells_ == 0) {
-                if (remainingCells_ != 0) return;
-                // Everything still undecided stays empty.
-                if (((decided & emptyCells) | undecided) & ~halo) return;
-                record();
-                return;
-            }
-            const int next = std::countr_zero(undecided);
-            // Cells below next - w have all four neighbours decided.
-            if (next > w_) {
-                const uint64_t settledPart = (1ULL << (next - w_)) - 1;
-                if (decided & emptyCells & settledPart) return;
-            }
+            const int next = std::countr_zero(~decided & boardMask_);
             const uint64_t bit = 1ULL << next;
-            if (!openUnchanged) {
-                const uint64_t open = undecided & ~halo;
-                if (std::popcount(open) < remainingCells_) return;
-                if (closedGroup(open)) return;
-            }
-            if (halo & bit) {
-                decided |= bit;
-                openUnchanged = true;
-                continue;
-            }
             const uint64_t blocked = decided | halo;
-            const std::size_t typeCount = types_.size();
-            const int* range = rangeStart_.data() + static_cast<std::size_t>(next) * typeCount;
-            for (uint32_t types = inTray_; types != 0; types &= types - 1) {
-                const std::size_t t = static_cast<std::size_t>(std::countr_zero(types));
-                const Placement* first = placements_.data() + range[t];
-                const int count = range[t + 1] - range[t];
-                // The placements that fit, found without a branch per placement (a type has
-                // at most 8 orientations, so one per bit of a word is plenty).
+            // The placements on this anchor that fit, of types still in the tray, found
+            // without a branch per placement, 64 at a time; they are tried in their order.
+            const std::size_t anchor = static_cast<std::size_t>(next);
+            const Placement* first = placements_.data() + anchorStart_[anchor];
+            const int count = anchorStart_[anchor + 1] - anchorStart_[anchor];
+            for (int base = 0; base < count; base += 64) {
+                const int chunk = std::min(64, count - base);
                 uint64_t fitting = 0;
-                for (int j = 0; j < count; ++j)
-                    fitting |= static_cast<uint64_t>((first[j].cells & blocked) == 0) << j;
+                for (int j = 0; j < chunk; ++j) {
+                    const Placement& p = first[base + j];
+                    fitting |= static_cast<uint64_t>(((p.cells & blocked) == 0) & (inTray_ >> p.type)) << j;
+                }
                 for (; fitting != 0; fitting &= fitting - 1) {
-                    const Placement& p = first[std::countr_zero(fitting)];
-                    const uint32_t trayBefore = inTray_;
-                    if (--remaining_[t] == 0) inTray_ &= ~(1u << t);
-                    remainingCells_ -= typeCells_[t];
-                    push(p.type, p.cells, p.diagonal);
-                    step(decided | p.cells, covered | p.cells, halo | p.around);
-                    pop();
-                    remainingCells_ += typeCells_[t];
-                    ++remaining_[t];
-                    inTray_ = trayBefore;
+                    const Placement& p = first[base + std::countr_zero(fitting)];
+                    const std::size_t t = static_cast<std::size_t>(p.type);
+                    const int cellsLeft = remainingCells_ - typeCells_[t];
+                    uint64_t childDecided = decided | p.cells;
+                    const uint64_t childHalo = halo | p.around;
+                    const uint64_t childEmpty = ~(covered | p.cells) & ~holes_ & ~childHalo;
+                    if (arrive(childDecided, childEmpty, childHalo, &p, cellsLeft)) {
+                        const uint32_t trayBefore = inTray_;
+                        if (--remaining_[t] == 0) inTray_ &= ~(1u << t);
+                        remainingCells_ = cellsLeft;
+                        push(p.type, p.cells, p.diagonal);
+                        step(childDecided, covered | p.cells, childHalo);
+                        pop();
+                        remainingCells_ += typeCells_[t];
+                        ++remaining_[t];
+                        inTray_ = trayBefore;
+                    }
                     if (aborted_) return;
                 }
             }
             decided |= bit;
-            openUnchanged = false;
+            if (!arrive(decided, emptyCells, halo, nullptr, remainingCells_)) return;
         }
     }
 
@@ -368,12 +439,15 @@ private:
         uint64_t diag;  // cells diagonal to the group, outside it
     };
     static constexpr int MAX_PIECES = 12;
-    // The memo starts once a search has made MEMO_AFTER_NODES nodes, serves steps with at
-    // least MEMO_MIN_CELLS tray cells left, keeps subtrees of at least MEMO_MIN_NODES nodes,
-    // and has 2^MEMO_FIRST_BITS slots, four times more whenever the nodes pass
-    // MEMO_NODES_PER_SLOT per slot, up to 2^MEMO_MAX_BITS (128 bytes each).
-    static constexpr long long MEMO_AFTER_NODES = 4000000;
-    static constexpr int MEMO_MIN_CELLS = 11;
+    // The memo serves steps with at least MEMO_MIN_CELLS tray cells left and at least
+    // MEMO_MIN_SLACK open cells more than they need (with fewer, most subtrees are too small
+    // to be kept, and the rest save less than the lookups cost), keeps subtrees of at least
+    // MEMO_MIN_NODES nodes, and has 2^MEMO_FIRST_BITS slots, four times more whenever the
+    // nodes pass MEMO_NODES_PER_SLOT per slot, up to 2^MEMO_MAX_BITS (132 bytes each). More
+    // slots per node pay less than they cost: the pages of a bigger table are touched for
+    // the first time, and its slots are further from the cache.
+    static constexpr int MEMO_MIN_CELLS = 8;
+    static constexpr int MEMO_MIN_SLACK = 3;
     static constexpr long long MEMO_MIN_NODES = 8;
     static constexpr int MEMO_FIRST_BITS = 12;
     static constexpr int MEMO_MAX_BITS = 18;
@@ -386,8 +460,8 @@ private:
     uint64_t boardMask_ = 0, notLeftCol_ = 0, notRightCol_ = 0, holes_ = 0;
     std::vector<Type> types_;
     std::vector<Placement> placements_;
-    // Placements of type t on anchor a: [rangeStart_[i], rangeStart_[i + 1]), i = a * types + t.
-    std::vector<int> rangeStart_;
+    // Placements on anchor a: [anchorStart_[a], anchorStart_[a + 1]).
+    std::vector<int> anchorStart_;
     std::array<int, MAX_PIECES> remaining_{};  // pieces of each type still in the tray
     std::array<int, MAX_PIECES> typeCells_{};  // cells per piece of each type
     uint32_t inTray_ = 0;                      // bit t: a piece of type t is still in the tray

@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <type_traits>
 
 namespace tangrelle {
 
@@ -20,13 +23,18 @@ public:
         int size = 0;
 
         void push(uint64_t w) { words[static_cast<std::size_t>(size++)] = w; }
+        // Each word is mixed on its own, so the multiplications do not wait for each other.
         uint64_t hash() const {
-            uint64_t h = 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(size + 1);
-            for (int i = 0; i < size; ++i) {
-                h ^= words[static_cast<std::size_t>(i)] + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-                h *= 0xBF58476D1CE4E5B9ull;
-            }
-            return h ^ (h >> 31);
+            uint64_t h = static_cast<uint64_t>(size);
+            for (int i = 0; i < size; ++i)
+                h += mix(words[static_cast<std::size_t>(i)] + 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(i + 1));
+            return mix(h);
+        }
+
+    private:
+        static uint64_t mix(uint64_t x) {
+            x = (x ^ (x >> 31)) * 0xBF58476D1CE4E5B9ull;
+            return x ^ (x >> 29);
         }
     };
 
@@ -35,35 +43,80 @@ public:
         long long solutions = 0;
     };
 
-    explicit SubtreeMemo(int slotBits) : mask_((uint64_t{1} << slotBits) - 1), slots_(mask_ + 1) {}
+    explicit SubtreeMemo(int slotBits)
+        : mask_((uint64_t{1} << slotBits) - 1),
+          tags_(allocate<uint32_t>(mask_ + 1)),
+          entries_(allocate<Entry>(mask_ + 1)) {}
 
     // The counts stored under key, or null.
     const Counts* find(const Key& key, uint64_t hash) const {
-        const Slot& s = slots_[hash & mask_];
-        if (s.size != key.size || s.hash != hash) return nullptr;
+        const uint64_t slot = hash & mask_;
+        if (tags_[slot] != tagOf(hash)) return nullptr;
+        const Entry& e = entries_[slot];
+        if (e.size != key.size) return nullptr;
         for (int i = 0; i < key.size; ++i)
-            if (s.words[static_cast<std::size_t>(i)] != key.words[static_cast<std::size_t>(i)]) return nullptr;
-        return &s.counts;
+            if (e.words[static_cast<std::size_t>(i)] != key.words[static_cast<std::size_t>(i)]) return nullptr;
+        return &e.counts;
     }
 
     void store(const Key& key, uint64_t hash, Counts counts) {
-        Slot& s = slots_[hash & mask_];
-        s.words = key.words;
-        s.size = key.size;
-        s.hash = hash;
-        s.counts = counts;
+        const uint64_t slot = hash & mask_;
+        tags_[slot] = tagOf(hash);
+        Entry& e = entries_[slot];
+        e.hash = hash;
+        e.words = key.words;
+        e.size = key.size;
+        e.counts = counts;
+    }
+
+    // Four times the slots, keeping the entries (where two land in one slot, the later one).
+    void grow() {
+        const uint64_t oldCount = mask_ + 1;
+        const Table<uint32_t> oldTags = std::move(tags_);
+        const Table<Entry> oldEntries = std::move(entries_);
+        mask_ = (mask_ << 2) | 3;
+        tags_ = allocate<uint32_t>(mask_ + 1);
+        entries_ = allocate<Entry>(mask_ + 1);
+        for (uint64_t i = 0; i < oldCount; ++i) {
+            if (oldTags[i] == 0) continue;
+            const uint64_t slot = oldEntries[i].hash & mask_;
+            tags_[slot] = oldTags[i];
+            entries_[slot] = oldEntries[i];
+        }
     }
 
 private:
-    struct Slot {
-        std::array<uint64_t, MAX_WORDS> words{};
-        uint64_t hash = 0;
-        int size = -1;  // empty slot: matches no key
+    // Most lookups find nothing: they read only the tag of their slot (the top of its
+    // key's hash), sixteen tags to a cache line, and the entry only when the tags match.
+    struct Entry {
+        uint64_t hash;
+        std::array<uint64_t, MAX_WORDS> words;
+        int size;
         Counts counts;
     };
+    struct Free {
+        void operator()(void* p) const { std::free(p); }
+    };
+    template <typename T>
+    using Table = std::unique_ptr<T[], Free>;
+
+    // The top half of the hash (the slots take bits of the bottom half), never 0.
+    static uint32_t tagOf(uint64_t hash) { return static_cast<uint32_t>(hash >> 32) | 1u; }
+
+    // Zeroed memory: all tags empty. A big table comes straight from the system's zeroed
+    // pages instead of being cleared slot by slot, and only the pages the search touches
+    // ever cost anything.
+    template <typename T>
+    static Table<T> allocate(uint64_t count) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        void* p = std::calloc(count, sizeof(T));
+        if (!p) throw std::bad_alloc();
+        return Table<T>(static_cast<T*>(p));
+    }
 
     uint64_t mask_;
-    std::vector<Slot> slots_;
+    Table<uint32_t> tags_;  // per slot: tagOf the hash of its key, 0 for an empty slot
+    Table<Entry> entries_;
 };
 
 }  // namespace tangrelle
