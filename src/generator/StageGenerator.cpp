@@ -40,6 +40,17 @@ void drawMany(SeededRandom& random, int n, int* out, int times) {
     else random.fillRange(n, out, times);
 }
 
+// Makes `times` draws of range(n) and moves the followed entries as each pick says.
+void followDraws(Random& random, int n, FrontMoves::Follower& follower, int times) {
+    for (int k = 0; k < times; ++k) follower.step(random.range(n));
+}
+void followDraws(SeededRandom& random, int n, FrontMoves::Follower& follower, int times) {
+    auto step = [&follower](int pick) { follower.step(pick); };
+    if (n == 35) random.forEachRangeOf<35>(times, step);
+    else if (n == 36) random.forEachRangeOf<36>(times, step);
+    else for (int k = 0; k < times; ++k) follower.step(random.range(n));
+}
+
 }  // namespace
 
 StageGenerator::StageGenerator(MakeAutoSettings settings) : settings_(settings) {
@@ -453,9 +464,7 @@ void StageGenerator::makeRoot(R& random, uint64_t free, uint64_t panels, int one
         for (uint64_t bits = fitting; bits != 0; bits &= bits - 1, ++m)
             entries[static_cast<std::size_t>(m)] = static_cast<int8_t>(std::countr_zero(bits));
         FrontMoves::Follower follower(entries);
-        int picks[100];
-        drawMany(random, count, picks, 100);
-        for (int pick : picks) follower.step(pick);
+        followDraws(random, count, follower, 100);
         const std::array<int8_t, FrontMoves::FOLLOWED> positions = follower.positions();
         for (int i = 0; i < m; ++i) {
             const int at = positions[static_cast<std::size_t>(i)];

@@ -134,6 +134,20 @@ public:
         }
     }
 
+    // `times` draws of range(N) (N known when compiling), each handed to visit as it is made,
+    // so the caller's work on a value overlaps the making of the next ones.
+    template <int N, class Visit>
+    void forEachRangeOf(int times, Visit&& visit) {
+        static_assert(N > 1);
+        constexpr uint64_t max = std::numeric_limits<uint64_t>::max();
+        constexpr uint64_t limit = max - max % N;
+        for (int k = 0; k < times; ++k) {
+            uint64_t x = next();
+            while (x >= limit) x = next();
+            visit(static_cast<int>(x % N));
+        }
+    }
+
     uint64_t next() {
         const uint64_t result = std::rotl(s_[1] * 5, 7) * 9;
         const uint64_t t = s_[1] << 17;
