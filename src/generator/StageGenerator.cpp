@@ -211,14 +211,15 @@ MakeAutoResult StageGenerator::run(Random& random, Log* log) {
     isGoal = false;
     // The search makes nearly all of the draws; a SeededRandom gets them without a virtual call.
     searchBoard_ = board;
+    path_ = goalUsePanelList;
     obstacles_ = 0;
     for (int i = 0; i < cellCount_; ++i)
         if (board[static_cast<std::size_t>(i)] == OBSTACLE) obstacles_ |= uint64_t{1} << i;
     const uint64_t free = freeCells(board), panels = panelCells(board);
     if (auto* seeded = dynamic_cast<SeededRandom*>(&random))
-        makeRoot(*seeded, free, panels, 0, goalUsePanelList, 1);
+        makeRoot(*seeded, free, panels, 0, 1);
     else
-        makeRoot(random, free, panels, 0, goalUsePanelList, 1);
+        makeRoot(random, free, panels, 0, 1);
     if (log) log->write("END");
 
     out.loopCount = loopCount;
@@ -384,7 +385,7 @@ void StageGenerator::block(Board& board, const std::array<int, 5>& covered,
 
 template <class R>
 void StageGenerator::makeRoot(R& random, uint64_t free, uint64_t panels, int oneUse,
-                              const UseList& useList, int loopNo) {
+                              int loopNo) {
     if (stopRequested() || isGoal) return;
     const int w = settings_.width;
 
@@ -405,20 +406,25 @@ void StageGenerator::makeRoot(R& random, uint64_t free, uint64_t panels, int one
                                                           : (obstacles_ & bit) ? OBSTACLE
                                                                                : BLOCKED;
         }
+        for (int k = 1; k < loopNo; ++k)
+            for (uint64_t bits = placed_[static_cast<std::size_t>(k)]; bits != 0; bits &= bits - 1)
+                goalIndexArray[static_cast<std::size_t>(std::countr_zero(bits))] = static_cast<int8_t>(k);
         isGoal = true;
-        goalUsePanelList = useList;
+        goalUsePanelList = path_;
+        goalUsePanelList.count = loopNo;
         return;
     }
-    if (useList.count >= MAX_PANELS) return;
+    if (loopNo >= MAX_PANELS) return;
 
     // The candidates in cell order; take the pick-th.
     for (int pick = random.range(std::popcount(candidates)); pick > 0; --pick) candidates &= candidates - 1;
     const int a = std::countr_zero(candidates);
     const uint64_t cell = uint64_t{1} << a;
     const int kind = (kind1 & cell) ? 1 : (kind2 & cell) ? 2 : (kind3 & cell) ? 3 : 4;
-    PanelList list = targetLists_[static_cast<std::size_t>(kind - 1)];
-    if (oneUse < oneCountRan) list.panels[static_cast<std::size_t>(list.count++)] = 0;
-    const int count = list.count;
+    // Entry `count` of every list is 0 (the single cell), offered while fewer than oneCountRan
+    // single cells are placed.
+    const PanelList& list = targetLists_[static_cast<std::size_t>(kind - 1)];
+    const int count = list.count + (oneUse < oneCountRan ? 1 : 0);
     uint64_t fitting = 0;  // bit j: entry j of the list fits on cell a
     const uint64_t* masks = &listMasks_[static_cast<std::size_t>(((kind - 1) * 64 + a) * LIST_STRIDE)];
     const Runs& runs = listRuns_[static_cast<std::size_t>((kind - 1) * 64 + a)];
@@ -432,17 +438,15 @@ void StageGenerator::makeRoot(R& random, uint64_t free, uint64_t panels, int one
 
     auto tryPanel = [&](int n) {
         const uint64_t need = panelMasks_[static_cast<std::size_t>(a * PANELS + n)];
-        for (uint64_t bits = need; bits != 0; bits &= bits - 1)
-            searchBoard_[static_cast<std::size_t>(std::countr_zero(bits))] = static_cast<int8_t>(loopNo);
         const uint64_t around = (need >> w) | (need << w) | ((need & notFirstCol_) >> 1) |
                                 ((need & notLastCol_) << 1);
-        UseList next = useList;
-        next.panels[static_cast<std::size_t>(next.count++)] =
+        placed_[static_cast<std::size_t>(loopNo)] = need;
+        path_.panels[static_cast<std::size_t>(loopNo)] =
             static_cast<int8_t>(genPanels_[static_cast<std::size_t>(n)].panel);
         ++loopCount;
         if (loopCount <= LOOP_LIMIT - 1) {
             makeRoot(random, free & ~(need | around), panels | need,
-                     n == 0 ? oneUse + 1 : oneUse, next, loopNo + 1);
+                     n == 0 ? oneUse + 1 : oneUse, loopNo + 1);
         } else if (loopCount == LOOP_LIMIT) {
             if (log_) log_->write("LOOP");
         }

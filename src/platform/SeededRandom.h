@@ -101,7 +101,19 @@ public:
             return;
         }
         const uint64_t limit = SMALL_RANGE_REDUCERS[static_cast<std::size_t>(n)].limit();
-        for (int k = 0; k < times; ++k)
+        // Four draws a turn: the loop's own count and test are a good part of a draw's work.
+        int k = 0;
+        for (; k + 4 <= times; k += 4) {
+            while (next() >= limit) {
+            }
+            while (next() >= limit) {
+            }
+            while (next() >= limit) {
+            }
+            while (next() >= limit) {
+            }
+        }
+        for (; k < times; ++k)
             while (next() >= limit) {
             }
     }
