@@ -86,7 +86,7 @@ public:
     int range(int n) override {
         if (n <= 0) return 0;
         if (n >= static_cast<int>(SMALL_RANGE_REDUCERS.size())) return rangeByDivision(n);
-        const RangeReducer r = SMALL_RANGE_REDUCERS[static_cast<std::size_t>(n)];
+        const RangeReducer& r = SMALL_RANGE_REDUCERS[static_cast<std::size_t>(n)];
         uint64_t x = next();
         while (x >= r.limit()) x = next();
         return static_cast<int>(r.mod(x));
@@ -125,7 +125,7 @@ public:
             for (int k = 0; k < times; ++k) out[k] = range(n);
             return;
         }
-        const RangeReducer r = SMALL_RANGE_REDUCERS[static_cast<std::size_t>(n)];
+        const RangeReducer& r = SMALL_RANGE_REDUCERS[static_cast<std::size_t>(n)];
         for (int k = 0; k < times; ++k) {
             uint64_t x = next();
             while (x >= r.limit()) x = next();
