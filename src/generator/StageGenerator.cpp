@@ -23,6 +23,19 @@ std::string twoDigits(int v) {
     return buf;
 }
 
+// std::popcount, without the library call that it becomes on an x86-64 target built without
+// the popcount instruction: the count is on the path from a step's candidates to its draw.
+int bitCount(uint64_t x) {
+#if defined(__x86_64__) && !defined(__POPCNT__)
+    x = x - ((x >> 1) & 0x5555555555555555u);
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return static_cast<int>((x * 0x0101010101010101u) >> 56);
+#else
+    return std::popcount(x);
+#endif
+}
+
 // Makes `times` draws of range(n) whose values are not needed.
 void skipDraws(Random& random, int n, int times) {
     for (int k = 0; k < times; ++k) random.range(n);
@@ -417,7 +430,7 @@ void StageGenerator::makeRoot(R& random, uint64_t free, uint64_t panels, int one
     if (loopNo >= MAX_PANELS) return;
 
     // The candidates in cell order; take the pick-th.
-    for (int pick = random.range(std::popcount(candidates)); pick > 0; --pick) candidates &= candidates - 1;
+    for (int pick = random.range(bitCount(candidates)); pick > 0; --pick) candidates &= candidates - 1;
     const int a = std::countr_zero(candidates);
     const uint64_t cell = uint64_t{1} << a;
     const int kind = (kind1 & cell) ? 1 : (kind2 & cell) ? 2 : (kind3 & cell) ? 3 : 4;
@@ -462,7 +475,7 @@ void StageGenerator::makeRoot(R& random, uint64_t free, uint64_t panels, int one
     // entryAt[k]: the list entry that ends at position k; `ends` marks the entries that fit.
     std::array<int8_t, FrontMoves::CAPACITY> entryAt;
     uint64_t ends = 0;
-    if (std::popcount(fitting) <= FrontMoves::FOLLOWED) {
+    if (bitCount(fitting) <= FrontMoves::FOLLOWED) {
         std::array<int8_t, FrontMoves::FOLLOWED> entries{};
         int m = 0;
         for (uint64_t bits = fitting; bits != 0; bits &= bits - 1, ++m)
