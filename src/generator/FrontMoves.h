@@ -56,8 +56,10 @@ public:
         }
         void step(int pick) {
 #if defined(__GNUC__)
-            // Signed bytes (positions stay below 128), which compare in one instruction.
-            const int8_t p = static_cast<int8_t>(pick);
+            // Signed bytes (positions stay below 128), which compare in one instruction. The
+            // pick in every lane comes from a table: one load instead of a chain of shuffles.
+            Lanes p;
+            __builtin_memcpy(&p, SPLATS.lanes[static_cast<std::size_t>(pick)], sizeof p);
             const Lanes below = x_ < p;  // all ones where x < p
             const Lanes picked = x_ == p;
             x_ = (x_ - below) & ~picked;
@@ -74,6 +76,15 @@ public:
     private:
 #if defined(__GNUC__)
         typedef int8_t Lanes __attribute__((vector_size(FOLLOWED)));
+        struct Splats {
+            alignas(FOLLOWED) int8_t lanes[CAPACITY][FOLLOWED];
+        };
+        static constexpr Splats SPLATS = [] {
+            Splats t{};
+            for (int p = 0; p < CAPACITY; ++p)
+                for (int i = 0; i < FOLLOWED; ++i) t.lanes[p][i] = static_cast<int8_t>(p);
+            return t;
+        }();
         Lanes x_;
 #else
         int8_t x_[FOLLOWED];

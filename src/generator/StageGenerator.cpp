@@ -23,6 +23,19 @@ std::string twoDigits(int v) {
     return buf;
 }
 
+// std::popcount, without the library call that it becomes on an x86-64 target built without
+// the popcount instruction: the count is on the path from a step's candidates to its draw.
+int bitCount(uint64_t x) {
+#if defined(__x86_64__) && !defined(__POPCNT__)
+    x = x - ((x >> 1) & 0x5555555555555555u);
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return static_cast<int>((x * 0x0101010101010101u) >> 56);
+#else
+    return std::popcount(x);
+#endif
+}
+
 // Makes `times` draws of range(n) whose values are not needed.
 void skipDraws(Random& random, int n, int times) {
     for (int k = 0; k < times; ++k) random.range(n);
@@ -38,6 +51,17 @@ void drawMany(SeededRandom& random, int n, int* out, int times) {
     if (n == 35) random.fillRangeOf<35>(out, times);
     else if (n == 36) random.fillRangeOf<36>(out, times);
     else random.fillRange(n, out, times);
+}
+
+// Makes `times` draws of range(n) and moves the followed entries as each pick says.
+void followDraws(Random& random, int n, FrontMoves::Follower& follower, int times) {
+    for (int k = 0; k < times; ++k) follower.step(random.range(n));
+}
+void followDraws(SeededRandom& random, int n, FrontMoves::Follower& follower, int times) {
+    auto step = [&follower](int pick) { follower.step(pick); };
+    if (n == 35) random.forEachRangeOf<35>(times, step);
+    else if (n == 36) random.forEachRangeOf<36>(times, step);
+    else for (int k = 0; k < times; ++k) follower.step(random.range(n));
 }
 
 }  // namespace
@@ -200,14 +224,15 @@ MakeAutoResult StageGenerator::run(Random& random, Log* log) {
     isGoal = false;
     // The search makes nearly all of the draws; a SeededRandom gets them without a virtual call.
     searchBoard_ = board;
+    path_ = goalUsePanelList;
     obstacles_ = 0;
     for (int i = 0; i < cellCount_; ++i)
         if (board[static_cast<std::size_t>(i)] == OBSTACLE) obstacles_ |= uint64_t{1} << i;
     const uint64_t free = freeCells(board), panels = panelCells(board);
     if (auto* seeded = dynamic_cast<SeededRandom*>(&random))
-        makeRoot(*seeded, free, panels, 0, goalUsePanelList, 1);
+        makeRoot(*seeded, free, panels, 0, 1);
     else
-        makeRoot(random, free, panels, 0, goalUsePanelList, 1);
+        makeRoot(random, free, panels, 0, 1);
     if (log) log->write("END");
 
     out.loopCount = loopCount;
@@ -373,7 +398,7 @@ void StageGenerator::block(Board& board, const std::array<int, 5>& covered,
 
 template <class R>
 void StageGenerator::makeRoot(R& random, uint64_t free, uint64_t panels, int oneUse,
-                              const UseList& useList, int loopNo) {
+                              int loopNo) {
     if (stopRequested() || isGoal) return;
     const int w = settings_.width;
 
@@ -394,20 +419,25 @@ void StageGenerator::makeRoot(R& random, uint64_t free, uint64_t panels, int one
                                                           : (obstacles_ & bit) ? OBSTACLE
                                                                                : BLOCKED;
         }
+        for (int k = 1; k < loopNo; ++k)
+            for (uint64_t bits = placed_[static_cast<std::size_t>(k)]; bits != 0; bits &= bits - 1)
+                goalIndexArray[static_cast<std::size_t>(std::countr_zero(bits))] = static_cast<int8_t>(k);
         isGoal = true;
-        goalUsePanelList = useList;
+        goalUsePanelList = path_;
+        goalUsePanelList.count = loopNo;
         return;
     }
-    if (useList.count >= MAX_PANELS) return;
+    if (loopNo >= MAX_PANELS) return;
 
     // The candidates in cell order; take the pick-th.
-    for (int pick = random.range(std::popcount(candidates)); pick > 0; --pick) candidates &= candidates - 1;
+    for (int pick = random.range(bitCount(candidates)); pick > 0; --pick) candidates &= candidates - 1;
     const int a = std::countr_zero(candidates);
     const uint64_t cell = uint64_t{1} << a;
     const int kind = (kind1 & cell) ? 1 : (kind2 & cell) ? 2 : (kind3 & cell) ? 3 : 4;
-    PanelList list = targetLists_[static_cast<std::size_t>(kind - 1)];
-    if (oneUse < oneCountRan) list.panels[static_cast<std::size_t>(list.count++)] = 0;
-    const int count = list.count;
+    // Entry `count` of every list is 0 (the single cell), offered while fewer than oneCountRan
+    // single cells are placed.
+    const PanelList& list = targetLists_[static_cast<std::size_t>(kind - 1)];
+    const int count = list.count + (oneUse < oneCountRan ? 1 : 0);
     uint64_t fitting = 0;  // bit j: entry j of the list fits on cell a
     const uint64_t* masks = &listMasks_[static_cast<std::size_t>(((kind - 1) * 64 + a) * LIST_STRIDE)];
     const Runs& runs = listRuns_[static_cast<std::size_t>((kind - 1) * 64 + a)];
@@ -421,17 +451,15 @@ void StageGenerator::makeRoot(R& random, uint64_t free, uint64_t panels, int one
 
     auto tryPanel = [&](int n) {
         const uint64_t need = panelMasks_[static_cast<std::size_t>(a * PANELS + n)];
-        for (uint64_t bits = need; bits != 0; bits &= bits - 1)
-            searchBoard_[static_cast<std::size_t>(std::countr_zero(bits))] = static_cast<int8_t>(loopNo);
         const uint64_t around = (need >> w) | (need << w) | ((need & notFirstCol_) >> 1) |
                                 ((need & notLastCol_) << 1);
-        UseList next = useList;
-        next.panels[static_cast<std::size_t>(next.count++)] =
+        placed_[static_cast<std::size_t>(loopNo)] = need;
+        path_.panels[static_cast<std::size_t>(loopNo)] =
             static_cast<int8_t>(genPanels_[static_cast<std::size_t>(n)].panel);
         ++loopCount;
         if (loopCount <= LOOP_LIMIT - 1) {
             makeRoot(random, free & ~(need | around), panels | need,
-                     n == 0 ? oneUse + 1 : oneUse, next, loopNo + 1);
+                     n == 0 ? oneUse + 1 : oneUse, loopNo + 1);
         } else if (loopCount == LOOP_LIMIT) {
             if (log_) log_->write("LOOP");
         }
@@ -447,15 +475,13 @@ void StageGenerator::makeRoot(R& random, uint64_t free, uint64_t panels, int one
     // entryAt[k]: the list entry that ends at position k; `ends` marks the entries that fit.
     std::array<int8_t, FrontMoves::CAPACITY> entryAt;
     uint64_t ends = 0;
-    if (std::popcount(fitting) <= FrontMoves::FOLLOWED) {
+    if (bitCount(fitting) <= FrontMoves::FOLLOWED) {
         std::array<int8_t, FrontMoves::FOLLOWED> entries{};
         int m = 0;
         for (uint64_t bits = fitting; bits != 0; bits &= bits - 1, ++m)
             entries[static_cast<std::size_t>(m)] = static_cast<int8_t>(std::countr_zero(bits));
         FrontMoves::Follower follower(entries);
-        int picks[100];
-        drawMany(random, count, picks, 100);
-        for (int pick : picks) follower.step(pick);
+        followDraws(random, count, follower, 100);
         const std::array<int8_t, FrontMoves::FOLLOWED> positions = follower.positions();
         for (int i = 0; i < m; ++i) {
             const int at = positions[static_cast<std::size_t>(i)];

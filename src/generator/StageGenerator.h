@@ -85,13 +85,13 @@ private:
 
     bool drawBoard(Board& board, int& firstCell, Random& random, Log* log, MakeAutoResult& out);
     // One search step (instantiated for SeededRandom, with the draws inlined, and for any
-    // other Random) on searchBoard_, whose free cells and panel cells are `free` and
-    // `panels`. The board is shared by all steps: a step writes the cells of the panels it
-    // places and nothing else, so along the path under way the panel cells hold their values
-    // and every other cell is told by the masks and obstacles_.
+    // other Random) placing the panel of value loopNo; its free cells and panel cells are
+    // `free` and `panels`. The path under way is kept in path_ and placed_, entry k for the
+    // panel of value k: a step writes its own entry, which its siblings overwrite, so the
+    // entries below loopNo are those of the path that led to it. The finished board is
+    // built from them, searchBoard_ (the first panel and the obstacles) and the masks.
     template <class R>
-    void makeRoot(R& random, uint64_t free, uint64_t panels, int oneUse, const UseList& useList,
-                  int loopNo);
+    void makeRoot(R& random, uint64_t free, uint64_t panels, int oneUse, int loopNo);
     // Bit i set where cell i is free / covered by a panel.
     uint64_t freeCells(const Board& board) const;
     uint64_t panelCells(const Board& board) const;
@@ -147,6 +147,8 @@ private:
     bool isGoal = false;
     int oneCountRan = 0;
     int loopCount = 0;
+    UseList path_;
+    std::array<uint64_t, MAX_PANELS> placed_{};  // cells of the panel of value k, k >= 1
     Board goalIndexArray{};
     UseList goalUsePanelList;
 };

@@ -86,7 +86,7 @@ public:
     int range(int n) override {
         if (n <= 0) return 0;
         if (n >= static_cast<int>(SMALL_RANGE_REDUCERS.size())) return rangeByDivision(n);
-        const RangeReducer r = SMALL_RANGE_REDUCERS[static_cast<std::size_t>(n)];
+        const RangeReducer& r = SMALL_RANGE_REDUCERS[static_cast<std::size_t>(n)];
         uint64_t x = next();
         while (x >= r.limit()) x = next();
         return static_cast<int>(r.mod(x));
@@ -101,7 +101,19 @@ public:
             return;
         }
         const uint64_t limit = SMALL_RANGE_REDUCERS[static_cast<std::size_t>(n)].limit();
-        for (int k = 0; k < times; ++k)
+        // Four draws a turn: the loop's own count and test are a good part of a draw's work.
+        int k = 0;
+        for (; k + 4 <= times; k += 4) {
+            while (next() >= limit) {
+            }
+            while (next() >= limit) {
+            }
+            while (next() >= limit) {
+            }
+            while (next() >= limit) {
+            }
+        }
+        for (; k < times; ++k)
             while (next() >= limit) {
             }
     }
@@ -113,7 +125,7 @@ public:
             for (int k = 0; k < times; ++k) out[k] = range(n);
             return;
         }
-        const RangeReducer r = SMALL_RANGE_REDUCERS[static_cast<std::size_t>(n)];
+        const RangeReducer& r = SMALL_RANGE_REDUCERS[static_cast<std::size_t>(n)];
         for (int k = 0; k < times; ++k) {
             uint64_t x = next();
             while (x >= r.limit()) x = next();
@@ -124,13 +136,20 @@ public:
     // The same for a divisor known when compiling (the division becomes a multiplication).
     template <int N>
     void fillRangeOf(int* out, int times) {
+        forEachRangeOf<N>(times, [&out](int value) { *out++ = value; });
+    }
+
+    // `times` draws of range(N) (N known when compiling), each handed to visit as it is made,
+    // so the caller's work on a value overlaps the making of the next ones.
+    template <int N, class Visit>
+    void forEachRangeOf(int times, Visit&& visit) {
         static_assert(N > 1);
         constexpr uint64_t max = std::numeric_limits<uint64_t>::max();
         constexpr uint64_t limit = max - max % N;
         for (int k = 0; k < times; ++k) {
             uint64_t x = next();
             while (x >= limit) x = next();
-            out[k] = static_cast<int>(x % N);
+            visit(static_cast<int>(x % N));
         }
     }
 

@@ -108,6 +108,13 @@ TEST(SeededRandom, BatchDrawsMatchSingleDrawsAlsoAcrossARejectedWord) {
                 else fixed.fillRangeOf<36>(fixedMany.data(), 50);
                 EXPECT_EQ(fixedMany, one);
                 EXPECT_EQ(fixed.next(), after);
+                SeededRandom visited = start();
+                std::vector<int> seen;
+                auto keep = [&seen](int v) { seen.push_back(v); };
+                if (n == 35) visited.forEachRangeOf<35>(50, keep);
+                else visited.forEachRangeOf<36>(50, keep);
+                EXPECT_EQ(seen, one);
+                EXPECT_EQ(visited.next(), after);
             }
         }
     }
