@@ -29,6 +29,33 @@ void narrowToInside(int64_t start, int64_t step, int64_t limit, int x0, int& fro
     if (last < to) to = static_cast<int>(std::max(last, static_cast<double>(from)));
 }
 
+// Where the picture pixel under a window pixel's centre lies, undoing the turn and the
+// mirroring: (u0, v0) under the centre of window pixel (x0, y0), and the steps of (u, v) per
+// pixel to the right (dux, dvx) and per pixel down (duy, dvy).
+struct InverseWalk {
+    float u0, v0, dux, dvx, duy, dvy;
+};
+
+InverseWalk inverseWalk(const SDL_Surface& source, float cx, float cy, float w, float h, float c, float s,
+                        SDL_RendererFlip flip, int x0, int y0) {
+    const float srcW = static_cast<float>(source.w), srcH = static_cast<float>(source.h);
+    const float kx = srcW / w, ky = srcH / h;
+    const float dx = static_cast<float>(x0) + 0.5f - cx, dy = static_cast<float>(y0) + 0.5f - cy;
+    InverseWalk walk{(dx * c + dy * s) * kx + srcW / 2.0f, (-dx * s + dy * c) * ky + srcH / 2.0f,
+                     c * kx, -s * ky, s * kx, c * ky};
+    if (flip & SDL_FLIP_HORIZONTAL) {
+        walk.u0 = srcW - walk.u0;
+        walk.dux = -walk.dux;
+        walk.duy = -walk.duy;
+    }
+    if (flip & SDL_FLIP_VERTICAL) {
+        walk.v0 = srcH - walk.v0;
+        walk.dvx = -walk.dvx;
+        walk.dvy = -walk.dvy;
+    }
+    return walk;
+}
+
 }  // namespace
 
 bool SoftwareTurner::drawIntoWindow(SDL_Surface& window, const SDL_Surface& source, float cx, float cy, float w,
@@ -47,25 +74,8 @@ bool SoftwareTurner::drawIntoWindow(SDL_Surface& window, const SDL_Surface& sour
     const int y1 = std::min(area.y + area.h, static_cast<int>(std::ceil(cy + halfH)));
     if (x1 <= x0 || y1 <= y0 || tint.a == 0) return true;
 
-    // Undo the turn for each window pixel's centre to find the picture pixel under it; the
-    // steps are 16.16 fixed point.
-    const float srcW = static_cast<float>(source.w), srcH = static_cast<float>(source.h);
-    const float kx = srcW / w, ky = srcH / h;
-    float dux = c * kx, dvx = -s * ky;
-    float duy = s * kx, dvy = c * ky;
-    const float dx = static_cast<float>(x0) + 0.5f - cx, dy = static_cast<float>(y0) + 0.5f - cy;
-    float u0 = (dx * c + dy * s) * kx + srcW / 2.0f;
-    float v0 = (-dx * s + dy * c) * ky + srcH / 2.0f;
-    if (flip & SDL_FLIP_HORIZONTAL) {
-        u0 = srcW - u0;
-        dux = -dux;
-        duy = -duy;
-    }
-    if (flip & SDL_FLIP_VERTICAL) {
-        v0 = srcH - v0;
-        dvx = -dvx;
-        dvy = -dvy;
-    }
+    // The walk over the picture in 16.16 fixed point.
+    const auto [u0, v0, dux, dvx, duy, dvy] = inverseWalk(source, cx, cy, w, h, c, s, flip, x0, y0);
     constexpr float ONE = 65536.0f;
     const auto fixed = [](float f) { return static_cast<int64_t>(std::llround(f * ONE)); };
     const int64_t du = fixed(dux), dv = fixed(dvx);
@@ -130,27 +140,8 @@ bool SoftwareTurner::draw(const SDL_Surface& source, float cx, float cy, float w
     int pitch = 0;
     if (SDL_LockTexture(texture_, &region, &out, &pitch) != 0) return false;
 
-    // Undo the turn for each window pixel's centre to find the picture pixel under it.
     const float srcW = static_cast<float>(source.w), srcH = static_cast<float>(source.h);
-    const float kx = srcW / w, ky = srcH / h;
-    float dux = c * kx, dvx = -s * ky;     // per pixel to the right
-    float duy = s * kx, dvy = c * ky;      // per pixel down
-    float u0 = 0.0f, v0 = 0.0f;
-    {
-        const float dx = static_cast<float>(x0) + 0.5f - cx, dy = static_cast<float>(y0) + 0.5f - cy;
-        u0 = (dx * c + dy * s) * kx + srcW / 2.0f;
-        v0 = (-dx * s + dy * c) * ky + srcH / 2.0f;
-    }
-    if (flip & SDL_FLIP_HORIZONTAL) {
-        u0 = srcW - u0;
-        dux = -dux;
-        duy = -duy;
-    }
-    if (flip & SDL_FLIP_VERTICAL) {
-        v0 = srcH - v0;
-        dvx = -dvx;
-        dvy = -dvy;
-    }
+    const auto [u0, v0, dux, dvx, duy, dvy] = inverseWalk(source, cx, cy, w, h, c, s, flip, x0, y0);
     const auto* srcPixels = static_cast<const uint8_t*>(source.pixels);
     for (int y = 0; y < regionH; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + static_cast<ptrdiff_t>(y) * pitch);
