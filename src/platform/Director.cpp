@@ -50,38 +50,13 @@ void Director::buildScreen(const std::string& name) {
 }
 
 void Director::showNotice(const std::string& text) {
-    if (notice_) notice_->detach();
-    notice_ = overlay_.addChild("notice");
-    notice_->picture = "ui/pill";
-    notice_->size = {600, 84};
-    notice_->position = {0, NOTICE_Y};
-    notice_->color = {0.2f, 0.2f, 0.24f, 0.88f};
-    // On a child: a node's colour tints its own text.
-    Node* label = notice_->addChild("text");
-    label->setText(text);
-    label->text->size = 30;
-    label->text->color = {1, 1, 1, 1};
-    noticeLeft_ = NOTICE_SECONDS;
-}
-
-void Director::updateNotice(float dt) {
-    if (!notice_) return;
-    noticeLeft_ -= dt;
-    if (noticeLeft_ <= 0.0f) {
-        notice_->detach();  // the returned ownership is dropped here
-        notice_ = nullptr;
-        return;
-    }
-    if (noticeLeft_ < NOTICE_FADE) {
-        notice_->color.a = 0.88f * noticeLeft_ / NOTICE_FADE;
-        if (Node* label = notice_->find("text")) label->color.a = noticeLeft_ / NOTICE_FADE;
-    }
+    notice_.show(overlay_, "notice", text, {NOTICE_Y, 84.0f, 30.0f, NOTICE_SECONDS});
 }
 
 void Director::tick(float dt) {
     ++frames_;
     if (services_) services_->ads.pump(dt);
-    updateNotice(dt);
+    notice_.update(dt);
     sinceFlush_ += dt;
     if (services_ && sinceFlush_ >= FLUSH_INTERVAL) {
         sinceFlush_ = 0.0f;

@@ -8,6 +8,7 @@
 
 #include "platform/InputDispatcher.h"
 #include "platform/Screen.h"
+#include "platform/Toast.h"
 
 namespace tangrelle {
 
@@ -44,9 +45,8 @@ public:
 
     // A short message to the player on the overlay (a toast) that fades out by itself.
     void showNotice(const std::string& text);
-    const Node* notice() const { return notice_; }
+    const Node* notice() const { return notice_.node(); }
     static constexpr float NOTICE_SECONDS = 4.0f;
-    static constexpr float NOTICE_FADE = 0.3f;
     static constexpr float NOTICE_Y = 420.0f;   // layout units above the centre
     // How often the store is asked to write again what it could not write.
     static constexpr float FLUSH_INTERVAL = 1.0f;
@@ -65,11 +65,9 @@ private:
     InputDispatcher input_, overlayInput_;
     bool gestureOnOverlay_ = false;
     Node overlay_{"overlay"};
-    Node* notice_ = nullptr;
-    float noticeLeft_ = 0.0f;
+    Toast notice_;
     float sinceFlush_ = 0.0f;
     long frames_ = 0;
-    void updateNotice(float dt);
 };
 
 }  // namespace tangrelle

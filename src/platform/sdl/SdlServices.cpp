@@ -112,38 +112,9 @@ void ClipboardShare::copyLink(const std::string& url) {
 }
 
 void ClipboardShare::showToast(const std::string& text, float height, float textSize, float seconds) {
-    if (!overlay_) return;
-    removeToast();
-    toast_ = overlay_->addChild("shareToast");
-    toast_->picture = "ui/pill";
-    toast_->size = {600, height};
-    toast_->position = {0, -400};
-    toast_->color = {0.2f, 0.2f, 0.24f, 0.88f};
-    // On a child of its own: a node's colour tints its text too, and the words stay white.
-    Node* words = toast_->addChild("text");
-    words->setText(text);
-    words->text->size = textSize;
-    words->text->color = {1, 1, 1, 1};
-    left_ = seconds;
+    if (overlay_) toast_.show(*overlay_, "shareToast", text, {-400.0f, height, textSize, seconds});
 }
 
-void ClipboardShare::update(float dt) {
-    if (!toast_) return;
-    left_ -= dt;
-    if (left_ <= 0.0f) {
-        removeToast();
-        return;
-    }
-    if (left_ < TOAST_FADE) {
-        toast_->color.a = 0.88f * left_ / TOAST_FADE;
-        toast_->children()[0]->color.a = left_ / TOAST_FADE;
-    }
-}
-
-void ClipboardShare::removeToast() {
-    if (!toast_) return;
-    toast_->detach();   // the returned ownership is dropped here
-    toast_ = nullptr;
-}
+void ClipboardShare::update(float dt) { toast_.update(dt); }
 
 }  // namespace tangrelle::sdl

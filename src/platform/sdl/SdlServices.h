@@ -7,6 +7,7 @@
 
 #include "platform/Node.h"
 #include "platform/Services.h"
+#include "platform/Toast.h"
 #include "platform/sdl/LinkLauncher.h"
 
 namespace tangrelle::sdl {
@@ -90,17 +91,14 @@ public:
 
     static constexpr float TOAST_SECONDS = 2.0f;
     static constexpr float LINK_TOAST_SECONDS = 4.0f;
-    static constexpr float TOAST_FADE = 0.3f;
     static std::string clipboardText(const std::string& text, const std::string& link);
 
 private:
     void showToast(const std::string& text, float height, float textSize, float seconds);
-    void removeToast();
     System& system_;
     Log& log_;
     Node* overlay_ = nullptr;
-    Node* toast_ = nullptr;
-    float left_ = 0.0f;
+    Toast toast_;
 };
 
 }  // namespace tangrelle::sdl
