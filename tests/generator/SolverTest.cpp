@@ -163,10 +163,10 @@ TEST(StageSolver, KeepsSolutionsInTheOrderFound) {
     }
 }
 
-// The biggest stage of the table runs long enough for the memo of searched subtrees to
-// serve; its counts must be those of a search without it, also when a node limit or a
-// solution limit ends the search while counts are taken from the memo, and the kept
-// grids (checked by digest) must be the first ones found.
+// The biggest stage of the table, a long search that takes many counts from the memo of
+// searched subtrees: its counts must be those of a search without it, also when a node
+// limit or a solution limit ends the search while counts are taken from the memo, and the
+// kept grids (checked by digest) must be the first ones found.
 TEST(StageSolver, SubtreesFromTheMemoCountLikeSearchedOnes) {
     struct Pinned {
         long long limit, maxSolutions;
