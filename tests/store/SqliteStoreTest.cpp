@@ -16,6 +16,7 @@
 
 #include "platform/store/SqliteStore.h"
 #include "platform/testing/TestServices.h"
+#include "../support/TempDir.h"
 
 namespace tangrelle {
 namespace {
@@ -23,21 +24,10 @@ namespace {
 namespace fs = std::filesystem;
 using testing::CaptureLog;
 
-class TempDir {
+// Each test's own folder.
+class TempDir : public testing::TempDir {
 public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "tangrelle-store-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
+    TempDir() : testing::TempDir("tangrelle-store") {}
 };
 
 std::unique_ptr<SqliteStore> openOrFail(const std::string& dir, Log& log) {
