@@ -1,6 +1,7 @@
 // Screenshots of the tutorial's go-on button and of a panel held over the board with its
 // aiming shadows, through the real SDL renderer (dummy video driver). The PNGs land in the
 // build tree (screenshots/play-*.png).
+#include "PlayShotsFixture.h"
 #include "RenderRig.h"
 #include "catalogue/Const.h"
 #include "play/GameLayout.h"
@@ -12,37 +13,7 @@
 namespace tangrelle::rendertest {
 namespace {
 
-class PlayAimShots : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!rig.ok) GTEST_SKIP() << "no renderer: " << rig.error;
-        rig.director.registerScene("GameScene", [](Services& s, const Viewport& v) {
-            return std::make_unique<GameMgr>(s, v);
-        });
-        initialiseProgress(rig.store);
-    }
-    GameMgr& open(int cat, int stage) {
-        chooseStage(rig.store, cat, stage);
-        rig.director.start("GameScene");
-        run(2.2f);
-        return dynamic_cast<GameMgr&>(*rig.director.screen());
-    }
-    void run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) rig.frontEnd->frame(1.0f / 60.0f);
-    }
-    void pointer(PointerPhase phase, Vec2 layout) {
-        rig.director.queuePointer(phase, rig.director.viewport().toPixel(layout));
-        rig.frontEnd->frame(1.0f / 60.0f);
-    }
-    sdl::RgbaImage shoot(const std::string& name) {
-        sdl::RgbaImage image = rig.show(1);
-        const std::string dir = std::string(TANGRELLE_BINARY_DIR) + "/screenshots";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(rig.frontEnd->savePng(dir + "/play-" + name + ".png"));
-        return image;
-    }
-    RenderRig rig;
-};
+class PlayAimShots : public PlayShotsFixture {};
 
 bool whiteish(uint32_t rgba) {
     return channelOf(rgba, 24) > 235 && channelOf(rgba, 16) > 235 && channelOf(rgba, 8) > 235;
