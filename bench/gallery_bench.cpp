@@ -12,9 +12,9 @@
 #include "platform/Director.h"
 #include "platform/SeededRandom.h"
 #include "platform/sdl/FrontEnd.h"
-#include "platform/testing/TestServices.h"
+#include "support/ServiceDoubles.h"
 
-#include "../tests/support/FrontEndRig.h"
+#include "support/FrontEndRig.h"
 
 namespace tangrelle {
 namespace {

@@ -24,7 +24,7 @@
 #include "play/StageArg.h"
 #include "storage/Progress.h"
 
-#include "../tests/support/FrontEndRig.h"
+#include "support/FrontEndRig.h"
 
 namespace tangrelle {
 namespace {

@@ -28,11 +28,12 @@
 #include <vector>
 
 #include "FrameTiming.h"
+#include "support/TempDir.h"
 #include "platform/Director.h"
 #include "storage/Progress.h"
 #include "title/TitleMgr.h"
 
-#include "../tests/support/FrontEndRig.h"
+#include "support/FrontEndRig.h"
 
 extern char** environ;
 
@@ -171,7 +172,8 @@ const StartRuns& startRuns() {
     static const StartRuns runs = [] {
         StartRuns r;
         r.visibleAt = titleVisibleGameTime();
-        const std::string dir = support::makeTempDir("tangrelle-bench-start");
+        const support::TempDir folder("tangrelle-bench-start");
+        const std::string& dir = folder.path();
         for (int i = 0; i < RUNS && r.error.empty(); ++i) {
             std::filesystem::remove_all(dir);
             {
@@ -207,7 +209,6 @@ const StartRuns& startRuns() {
                 r.baseQuitMs.push_back(base.quit(rss));
             }
         }
-        std::filesystem::remove_all(dir);
         return r;
     }();
     return runs;
@@ -248,7 +249,8 @@ BENCHMARK(BM_Quit)->Iterations(1);
 // Peak resident memory while level 12, stage 60 (the last stage of the table) opens and
 // plays its intro: read 3 s after the start. Baseline: the minimal program's peak.
 void BM_PeakRssLargestStage(benchmark::State& state) {
-    const std::string dir = support::makeTempDir("tangrelle-bench-rss");
+    const support::TempDir folder("tangrelle-bench-rss");
+    const std::string& dir = folder.path();
     std::vector<double> game, base;
     long rss = 0;
     for (auto _ : state) {
@@ -270,7 +272,6 @@ void BM_PeakRssLargestStage(benchmark::State& state) {
             c.quit(rss);
         }
     }
-    std::filesystem::remove_all(dir);
     bench::putSpread(state, "rss_mb", bench::spreadOf(game));
     state.counters["base_rss_mb"] = bench::spreadOf(base).median;
 }

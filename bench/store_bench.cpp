@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/store/SqliteStore.h"
-#include "platform/testing/TestServices.h"
+#include "support/ServiceDoubles.h"
 #include "catalogue/Const.h"
 #include "storage/Progress.h"
 
@@ -126,7 +126,7 @@ public:
 private:
     benchmark::State& state_;
     std::string dir_;
-    testing::CaptureLog log_;
+    doubles::CaptureLog log_;
     std::unique_ptr<SqliteStore> store_;
     int fd_ = -1;
 };
@@ -234,7 +234,7 @@ void BM_SqliteStoreClearAsSeparateWrites(benchmark::State& state) {
 }
 
 void BM_BaselineMemoryStoreSetInt(benchmark::State& state) {
-    testing::MemoryStore store;
+    doubles::MemoryStore store;
     Latencies measured;
     measured.micros.reserve(static_cast<size_t>(state.max_iterations));
     int32_t i = 0;

@@ -11,7 +11,7 @@
 #include "storage/Progress.h"
 #include "title/TitleMgr.h"
 
-#include "../tests/support/FrontEndRig.h"
+#include "support/FrontEndRig.h"
 
 namespace tangrelle {
 namespace {

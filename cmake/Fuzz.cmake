@@ -22,4 +22,4 @@ target_link_libraries(fuzz_script PRIVATE tangrelle_game tangrelle_sdl)
 # The readers that turn stored texts and numbers into clear lists, latest stages and the
 # bonus list, and the clear recorder that rewrites them.
 tg_fuzz_target(fuzz_stored_values ${TG_ROOT}/fuzz/StoredValuesFuzz.cpp)
-target_link_libraries(fuzz_stored_values PRIVATE tangrelle_game tangrelle_testing)
+target_link_libraries(fuzz_stored_values PRIVATE tangrelle_game tangrelle_test_support)

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "catalogue/Const.h"
-#include "platform/testing/TestServices.h"
+#include "support/ServiceDoubles.h"
 #include "storage/Progress.h"
 
 namespace {
@@ -23,7 +23,7 @@ using namespace tangrelle;
     ((condition) ? (void)0 : (std::fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition), std::abort()))
 
 // A key holds a text, a number or nothing, as the store allows.
-void storeSomething(FuzzedDataProvider& in, testing::MemoryStore& store, const std::string& key) {
+void storeSomething(FuzzedDataProvider& in, doubles::MemoryStore& store, const std::string& key) {
     switch (in.ConsumeIntegralInRange<int>(0, 2)) {
         case 0: store.setString(key, in.ConsumeRandomLengthString(600)); break;
         case 1: store.setInt(key, in.ConsumeIntegral<int32_t>()); break;
@@ -43,7 +43,7 @@ void checkLevel(const LevelProgress& level, int catNo) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
-    testing::MemoryStore store;
+    doubles::MemoryStore store;
     storeSomething(in, store, Const::DATA_INIT);
     storeSomething(in, store, Const::DATA_BONUS_HINT);
     for (int catNo = 0; catNo < Const::CATEGORY_COUNT; ++catNo) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -166,6 +168,20 @@ TEST(Sprites, FacePartsAreTransparentAtTheirCorners) {
         const int w = img->width - 1, h = img->height - 1;
         for (auto [x, y] : {std::pair{0, 0}, {w, 0}, {0, h}, {w, h}})
             EXPECT_LT(img->at(x, y) & 0xFF, 200u) << "corner " << x << "," << y;
+    }
+}
+
+// A missing file gives no picture, and a broken one none or a blank one: never a crash.
+TEST(Sprites, BrokenOrMissingFileGivesNothing) {
+    EXPECT_FALSE(tangrelle::sdl::rasterizeSvgFile("/nonexistent/none.svg", 32, 32).has_value());
+    const tangrelle::support::TempDir dir("tangrelle-broken-svg");
+    const std::string broken = dir.file("broken.svg");
+    std::ofstream(broken) << "<svg this is not";
+    const auto image = tangrelle::sdl::rasterizeSvgFile(broken, 32, 32);
+    if (image) {
+        size_t visible = 0;
+        for (size_t k = 3; k < image->pixels.size(); k += 4) visible += image->pixels[k] > 0;
+        EXPECT_EQ(visible, 0u);
     }
 }
 

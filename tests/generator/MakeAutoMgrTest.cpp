@@ -7,7 +7,7 @@
 #include "catalogue/Const.h"
 #include "generator/DuplicateReport.h"
 #include "generator/MakeAutoMgr.h"
-#include "platform/testing/TestServices.h"
+#include "support/TestGame.h"
 
 namespace tangrelle {
 namespace {
@@ -37,7 +37,7 @@ protected:
         }
         ASSERT_FALSE(mgr().addStrForTest().empty());
     }
-    testing::TestGame game{42};
+    doubles::TestGame game{42};
 };
 
 // The screen opens idle: the duplicate report once, no search, no preview; runs begin with

@@ -9,7 +9,7 @@
 #include "generator/StageGenerator.h"
 #include "generator/StageRules.h"
 #include "platform/SeededRandom.h"
-#include "platform/testing/TestServices.h"
+#include "support/ServiceDoubles.h"
 
 namespace tangrelle {
 namespace {
@@ -34,7 +34,7 @@ private:
 };
 
 // The marks line follows "IN" and the 4W - 4 edge-cell lines.
-std::string marksLine(const testing::CaptureLog& log, int width) {
+std::string marksLine(const doubles::CaptureLog& log, int width) {
     const std::size_t at = 1 + static_cast<std::size_t>(4 * width - 4);
     return log.lines.size() > at ? log.lines[at] : "<missing>";
 }
@@ -58,7 +58,7 @@ TEST(StageGenerator, EdgeObstacleDraws) {
         std::deque<int> script{0};  // oneCountRan
         script.insert(script.end(), c.picks.begin(), c.picks.end());
         ScriptedRandom random(script);
-        testing::CaptureLog log;
+        doubles::CaptureLog log;
         StageGenerator generator({4, 0, c.aroundCount, 0});
         generator.start(random, &log);
         ASSERT_GE(log.lines.size(), 14u) << c.what;
@@ -73,7 +73,7 @@ TEST(StageGenerator, EdgeObstacleDraws) {
 
 TEST(StageGenerator, NoEdgeDrawsLogNothingBeforeTheBoard) {
     SeededRandom random(5);
-    testing::CaptureLog log;
+    doubles::CaptureLog log;
     StageGenerator generator({5, 1, 0, 0});
     generator.start(random, &log);
     ASSERT_FALSE(log.lines.empty());
@@ -102,7 +102,7 @@ TEST(StageGenerator, RefusesObstaclesThatCannotFit) {
 
     // Edge obstacles that grew inward leave fewer free inner cells than asked for.
     ScriptedRandom random({0, 1, 1, 1});  // marks 1, 5, 9: two of the four inner cells
-    testing::CaptureLog log;
+    doubles::CaptureLog log;
     StageGenerator generator({4, 0, 3, 3});
     const MakeAutoResult r = generator.start(random, &log);
     EXPECT_FALSE(r.isGoal);
@@ -114,7 +114,7 @@ TEST(StageGenerator, AFirstPanelThatDoesNotFitRedrawsTheWholeBoard) {
     // Generator number 5 is the horizontal tromino leaving to the right: from cell 3 it
     // sticks out. The second draw, the single cell on cell 0, fits.
     ScriptedRandom random({0, /*edge*/ 2, /*n*/ 5, /*a*/ 3, /*edge*/ 6, /*n*/ 0, /*a*/ 0});
-    testing::CaptureLog log;
+    doubles::CaptureLog log;
     StageGenerator generator({4, 0, 1, 0});
     generator.start(random, &log);
     EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "IN"), 2);
@@ -156,7 +156,7 @@ TEST(StageGenerator, SeededRunsGiveOnlyValidStages) {
     for (const MakeAutoSettings& s : settings) {
         for (uint64_t seed = 1; seed <= 40; ++seed) {
             SeededRandom random(seed * 7919 + static_cast<uint64_t>(s.width));
-            testing::CaptureLog log;
+            doubles::CaptureLog log;
             StageGenerator generator(s);
             const MakeAutoResult r = generator.start(random, &log);
             const long loopLines = std::count(log.lines.begin(), log.lines.end(), "LOOP");
@@ -216,7 +216,7 @@ private:
 TEST(StageGenerator, AStopRequestEndsTheRunAtTheNextStep) {
     StageGenerator generator({8, 2, 8, 6});
     StoppingRandom random(generator, 40);
-    testing::CaptureLog log;
+    doubles::CaptureLog log;
     const MakeAutoResult r = generator.run(random, &log);
     EXPECT_FALSE(r.isGoal);
     EXPECT_TRUE(r.stopped);
@@ -286,7 +286,7 @@ TEST(StageGenerator, SeededAndGenericRandomRunAlike) {
         for (uint64_t seed = 1; seed <= 12; ++seed) {
             SeededRandom seeded(seed);
             Forwarding generic(seed);
-            testing::CaptureLog seededLog, genericLog;
+            doubles::CaptureLog seededLog, genericLog;
             const MakeAutoResult a = generator.start(seeded, &seededLog);
             const MakeAutoResult b = generator.start(generic, &genericLog);
             SCOPED_TRACE("width " + std::to_string(s.width) + " seed " + std::to_string(seed));
@@ -310,7 +310,7 @@ TEST(StageGenerator, ASeedGivesTheSameLogAndOutputAsEver) {
     {
         StageGenerator generator(MakeAutoSettings{5, 1, 1, 0});
         SeededRandom random(2);
-        testing::CaptureLog log;
+        doubles::CaptureLog log;
         const MakeAutoResult r = generator.start(random, &log);
         std::vector<std::string> expected = {"IN"};
         for (const char* e : {"A0", "A1", "A2", "A3", "A4", "B5", "B9", "B10", "B14", "B15", "B19",
@@ -350,7 +350,7 @@ TEST(StageGenerator, ASeedGivesTheSameLogAndOutputAsEver) {
         int goals = 0;
         for (uint64_t seed = 1; seed <= 40; ++seed) {
             SeededRandom random(seed);
-            testing::CaptureLog log;
+            doubles::CaptureLog log;
             const MakeAutoResult r = generator.start(random, &log);
             goals += r.isGoal;
             std::string text;

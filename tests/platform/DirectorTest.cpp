@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "platform/Director.h"
-#include "platform/testing/TestServices.h"
+#include "support/TestGame.h"
 
 namespace tangrelle {
 namespace {
 
-using testing::TestGame;
+using doubles::TestGame;
 
 // A screen that writes every phase of its frames into a shared trace.
 class TraceScreen : public Screen {

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "platform/PendingWritesStore.h"
-#include "platform/testing/TestServices.h"
+#include "support/ServiceDoubles.h"
 
 namespace tangrelle {
 namespace {
 
-using testing::CaptureLog;
-using testing::MemoryStore;
+using doubles::CaptureLog;
+using doubles::MemoryStore;
 
 struct Fixture {
     MemoryStore disk;

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "platform/RecyclingList.h"
-#include "platform/testing/TestServices.h"
+#include "support/TestGame.h"
 
 namespace tangrelle {
 namespace {
 
-using testing::TestGame;
+using doubles::TestGame;
 
 // A screen with a 600 x 800 list of rows of 150 (five stage buttons in the game; one
 // button per row here), fed by the screen itself.

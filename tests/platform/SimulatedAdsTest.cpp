@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "platform/SimulatedAds.h"
-#include "platform/testing/TestServices.h"
+#include "support/TestGame.h"
 
 namespace tangrelle {
 namespace {
 
-using testing::TestGame;
+using doubles::TestGame;
 
 // A plain screen with one full-screen button underneath the ads' overlay.
 class PlainScreen : public Screen {

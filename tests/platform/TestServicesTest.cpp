@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/testing/TestServices.h"
+#include "support/TestGame.h"
 
-namespace tangrelle::testing {
+namespace tangrelle::doubles {
 namespace {
 
 TEST(TestServicesTest, MemoryStoreKeepsOneValuePerKey) {
@@ -106,4 +106,4 @@ TEST(TestServicesTest, TestGameDrivesPointerAndKeys) {
 }
 
 }  // namespace
-}  // namespace tangrelle::testing
+}  // namespace tangrelle::doubles

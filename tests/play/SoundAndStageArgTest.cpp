@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/Const.h"
-#include "platform/testing/TestServices.h"
+#include "support/TestGame.h"
 #include "play/StageArg.h"
 #include "sound/SoundMgr.h"
 
 namespace tangrelle {
 namespace {
 
-using testing::TestGame;
+using doubles::TestGame;
 
 TEST(SoundPlayer, SwitchesAreReadAtOpeningAndObeyed) {
     TestGame g;
@@ -72,7 +72,7 @@ TEST(StageArgument, ParsesPlayerNumbersAndRefusesTheRest) {
 }
 
 TEST(StageArgument, ChoosingStoresLikeTheTitleAndSetsUpAFreshStore) {
-    testing::MemoryStore store;
+    doubles::MemoryStore store;
     store.setString(Const::DATA_DEF_PANEL_INFO, "1,2");
     store.setInt(Const::DATA_HINT_USE, 1);
     chooseStage(store, 4, 11);

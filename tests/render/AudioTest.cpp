@@ -26,15 +26,11 @@ std::string toneWav(float seconds) {
 class AudioPlayers : public ::testing::Test {
 protected:
     void SetUp() override {
-        assets = makeTempDir("tangrelle-sound");
         writeText(assets + "/sounds/test/tone.wav", toneWav(0.3f));
         std::filesystem::create_directories(assets + "/sprites");  // an assets folder has pictures
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(assets, ec);
-    }
-    std::string assets;
+    support::TempDir assetsDir{"tangrelle-sound"};
+    std::string assets = assetsDir.path();
 };
 
 TEST_F(AudioPlayers, PlayersOwnTheirChannels) {

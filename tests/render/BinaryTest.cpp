@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempDir.h"
+
 namespace {
 
 const std::string BINARY = std::string(TANGRELLE_BINARY_DIR) + "/tangrelle";
@@ -26,11 +28,6 @@ Outcome run(const std::string& args) {
     const int status = pclose(pipe);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
-}
-
-std::string tempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tangrelle-bin-XXXXXX").string();
-    return mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
 TEST(Binary, HelpAndVersion) {
@@ -94,7 +91,8 @@ TEST(Binary, OutOfRangeFlagsSayWhatFits) {
 }
 
 TEST(Binary, TheLargestValuesThatFitAreTaken) {
-    const std::string dir = tempDir();
+    const tangrelle::support::TempDir folder("tangrelle-bin");
+    const std::string& dir = folder.path();
     for (const char* args : {"--window 4096x160", "--window 160x4096", "--seed 9223372036854775807",
                              "--seed 18446744073709551615", "--stage 12-60", "--stage 5-100",
                              "--scene generator --width 8 --one 11 --around 26 --blank 36"}) {
@@ -102,14 +100,14 @@ TEST(Binary, TheLargestValuesThatFitAreTaken) {
         const Outcome r = run("--data-dir " + dir + " --frames 1 " + args);
         EXPECT_EQ(r.code, 0) << r.out;
     }
-    std::filesystem::remove_all(dir);
 }
 
 // Input the game cannot use is a clear error: a folder as the script (which used to run as
 // an empty script and pass), an assets folder without the game's pictures (which used to run
 // with every sprite missing), a script line with control bytes (shown escaped).
 TEST(Binary, FoldersWhereFilesAreExpectedAndControlBytesAreReported) {
-    const std::string dir = tempDir();
+    const tangrelle::support::TempDir folder("tangrelle-bin");
+    const std::string& dir = folder.path();
     const Outcome folderScript = run("--data-dir " + dir + " --script " + dir);
     EXPECT_EQ(folderScript.code, 2);
     EXPECT_NE(folderScript.out.find("the script " + dir + " is a folder, not a file"), std::string::npos)
@@ -131,7 +129,6 @@ TEST(Binary, FoldersWhereFilesAreExpectedAndControlBytesAreReported) {
     const Outcome control = run("--data-dir " + dir + " --script " + script);
     EXPECT_EQ(control.code, 2);
     EXPECT_NE(control.out.find(":2: cannot read \"press \\x00\\x1B 1\""), std::string::npos) << control.out;
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Binary, UnusableFoldersExitWithOne) {
@@ -164,7 +161,8 @@ TEST(Binary, StartupFailuresWithoutAScreenStillEndAtOnce) {
 }
 
 TEST(Binary, NoDisplayIsAClearError) {
-    const std::string dir = tempDir();
+    const tangrelle::support::TempDir folder("tangrelle-bin");
+    const std::string& dir = folder.path();
     const std::string command = "SDL_VIDEODRIVER=x11 DISPLAY= WAYLAND_DISPLAY= " + BINARY + " --data-dir " + dir +
                                 " --frames 1 2>&1";
     std::string out;
@@ -176,11 +174,11 @@ TEST(Binary, NoDisplayIsAClearError) {
     ASSERT_TRUE(WIFEXITED(status)) << "crashed: " << out;
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(out.find("No display available: "), std::string::npos) << out;
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Binary, ScreenshotOfTheGalleryAfterGameTime) {
-    const std::string dir = tempDir();
+    const tangrelle::support::TempDir folder("tangrelle-bin");
+    const std::string& dir = folder.path();
     const std::string png = dir + "/gallery.png";
     const Outcome r = run("--data-dir " + dir + " --scene gallery --screenshot " + png + " --after 0.5");
     EXPECT_EQ(r.code, 0) << r.out;
@@ -188,7 +186,6 @@ TEST(Binary, ScreenshotOfTheGalleryAfterGameTime) {
     EXPECT_GT(std::filesystem::file_size(png), 10000u);
     // The store was opened in the data folder.
     EXPECT_TRUE(std::filesystem::exists(dir + "/settings.db"));
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
@@ -197,7 +194,8 @@ TEST(Binary, ScreenshotOfTheGalleryAfterGameTime) {
 // ends it at once and cleanly, with the audio device left to the system; --debug says when
 // the first frames were presented (the start-up benchmark reads those lines).
 TEST(Binary, QuitRequestEndsARunningGameCleanly) {
-    const std::string dir = tempDir();
+    const tangrelle::support::TempDir folder("tangrelle-bin");
+    const std::string& dir = folder.path();
     ASSERT_FALSE(dir.empty());
     const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + BINARY + " --debug --data-dir " + dir +
                                 " > " + dir + "/out.txt 2>&1 & pid=$!; "
@@ -223,5 +221,4 @@ TEST(Binary, QuitRequestEndsARunningGameCleanly) {
     }
     EXPECT_NE(out.find("Frame 1 presented at "), std::string::npos) << out;
     EXPECT_TRUE(std::filesystem::exists(dir + "/settings.db"));
-    std::filesystem::remove_all(dir);
 }

@@ -13,7 +13,7 @@
 
 #include "platform/sdl/LinkLauncher.h"
 #include "platform/sdl/SdlServices.h"
-#include "platform/testing/TestServices.h"
+#include "support/ServiceDoubles.h"
 
 namespace tangrelle::sdl {
 namespace {
@@ -102,7 +102,7 @@ TEST(LinkLauncher, SystemServiceFallsBackWhenTheLinkCannotBeOpened) {
     } cases[] = {{"false", true}, {"true", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
-        testing::CaptureLog log;
+        doubles::CaptureLog log;
         SdlSystem system(false, "/ro", "/rw", log, c.command);
         std::vector<std::string> fallback;
         system.setLinkFallback([&](const std::string& url) { fallback.push_back(url); });

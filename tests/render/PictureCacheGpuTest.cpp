@@ -55,7 +55,8 @@ uint32_t middleOf(SDL_Renderer* renderer, SDL_Texture* texture) {
 }
 
 TEST(PictureCacheOnAGpuRenderer, BakedTintKeepsThePicture) {
-    const std::string assets = makeTempDir("tangrelle-assets");
+    const support::TempDir assetsDir("tangrelle-assets");
+    const std::string& assets = assetsDir.path();
     writeText(assets + "/sprites/test/white.svg",
               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">"
               "<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\" fill=\"#FFFFFF\"/></svg>");
@@ -63,7 +64,7 @@ TEST(PictureCacheOnAGpuRenderer, BakedTintKeepsThePicture) {
         GpuWindow gpu;
         if (!gpu.renderer) GTEST_SKIP() << "no renderer besides the software one: " << SDL_GetError();
         SCOPED_TRACE(gpu.name);
-        testing::CaptureLog log;
+        doubles::CaptureLog log;
         sdl::PictureCache cache(gpu.renderer, assets + "/sprites", log);
         const uint32_t tint = 0xFF8000FFu;   // orange, opaque
         // The untinted raster first (as the free cells are drawn before their tint), then the
@@ -81,8 +82,6 @@ TEST(PictureCacheOnAGpuRenderer, BakedTintKeepsThePicture) {
         EXPECT_EQ(shown >> 8, tint >> 8) << std::hex << shown;
         EXPECT_GT(shown & 0xFFu, 0xF0u) << std::hex << shown;
     }
-    std::error_code ec;
-    std::filesystem::remove_all(assets, ec);
 }
 
 }  // namespace

@@ -15,13 +15,12 @@
 #include "platform/Director.h"
 #include "platform/SeededRandom.h"
 #include "platform/sdl/FrontEnd.h"
-#include "platform/testing/TestServices.h"
+#include "support/ServiceDoubles.h"
 
-#include "../support/FrontEndRig.h"
+#include "support/FrontEndRig.h"
 
 namespace tangrelle::rendertest {
 
-using support::makeTempDir;
 
 inline void writeText(const std::string& path, const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());

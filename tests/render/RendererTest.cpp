@@ -10,7 +10,6 @@ constexpr uint32_t RED = 0xFF0000FFu, BLUE = 0x0000FFFFu, WHITE = 0xFFFFFFFFu;
 class Renderer : public ::testing::Test {
 protected:
     void SetUp() override {
-        assets = makeTempDir("tangrelle-assets");
         writeText(assets + "/sprites/test/halves.svg",
                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">"
                   "<rect x=\"0\" y=\"0\" width=\"50\" height=\"100\" fill=\"#FF0000\"/>"
@@ -19,10 +18,6 @@ protected:
                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">"
                   "<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\" fill=\"#FFFFFF\"/></svg>");
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(assets, ec);
-    }
     static Node& square(Node& parent, const std::string& picture, Vec2 position, Vec2 size) {
         Node* n = parent.addChild(picture);
         n->picture = picture;
@@ -30,7 +25,8 @@ protected:
         n->size = size;
         return *n;
     }
-    std::string assets;
+    support::TempDir assetsDir{"tangrelle-assets"};
+    std::string assets = assetsDir.path();
 };
 
 TEST_F(Renderer, TurnsMirrorsAndScalesPictures) {

@@ -6,7 +6,7 @@
 #include "platform/sdl/AssetPaths.h"
 #include "platform/sdl/ErrorBox.h"
 #include "platform/sdl/SdlServices.h"
-#include "platform/testing/TestServices.h"
+#include "support/ServiceDoubles.h"
 
 namespace tangrelle::sdl {
 namespace {
@@ -14,9 +14,9 @@ namespace {
 TEST(ClipboardShareTest, CopiesTextAndShowsAToastThatGoesAway) {
     for (bool japanese : {false, true}) {
         SCOPED_TRACE(japanese ? "ja" : "en");
-        testing::FakeSystem system;
+        doubles::FakeSystem system;
         system.japanese = japanese;
-        testing::CaptureLog log;
+        doubles::CaptureLog log;
         Node overlay("overlay");
         ClipboardShare share(system, log);
         share.setOverlay(&overlay);
@@ -46,9 +46,9 @@ TEST(ClipboardShareTest, CopiesTextAndShowsAToastThatGoesAway) {
 TEST(ClipboardShareTest, LinkThatCouldNotBeOpenedIsCopiedAndShown) {
     for (bool japanese : {false, true}) {
         SCOPED_TRACE(japanese ? "ja" : "en");
-        testing::FakeSystem system;
+        doubles::FakeSystem system;
         system.japanese = japanese;
-        testing::CaptureLog log;
+        doubles::CaptureLog log;
         Node overlay("overlay");
         ClipboardShare share(system, log);
         share.setOverlay(&overlay);

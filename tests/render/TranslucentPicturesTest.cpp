@@ -12,16 +12,12 @@ constexpr Color GROUND{0.2f, 0.4f, 0.6f, 1.0f};
 class TranslucentPictures : public ::testing::Test {
 protected:
     void SetUp() override {
-        assets = makeTempDir("tangrelle-assets");
         writeText(assets + "/sprites/test/white.svg",
                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">"
                   "<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\" fill=\"#FFFFFF\"/></svg>");
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(assets, ec);
-    }
-    std::string assets;
+    support::TempDir assetsDir{"tangrelle-assets"};
+    std::string assets = assetsDir.path();
 };
 
 int channel8(float v) { return static_cast<int>(std::lround(v * 255.0f)); }

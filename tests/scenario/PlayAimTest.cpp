@@ -4,7 +4,7 @@
 
 #include "PlayDriver.h"
 
-namespace tangrelle::testing {
+namespace tangrelle::scenario {
 namespace {
 
 // Level 4, stage 1: "5:26,19,1,0,0:4,99,99,0,0,99,3,99,0,0,98,99,1,99,99,99,99,1,1,1,2,2,98,99,99"
@@ -144,4 +144,4 @@ TEST(PlayAim, ShadowsMarkEveryCellTheHeldPanelWouldCoverWithoutJudging) {
 }
 
 }  // namespace
-}  // namespace tangrelle::testing
+}  // namespace tangrelle::scenario

@@ -12,14 +12,16 @@
 #include "catalogue/Const.h"
 #include "catalogue/MondaiConst.h"
 #include "config/GameConfig.h"
-#include "platform/testing/TestServices.h"
+#include "support/TestGame.h"
 #include "play/BoardRules.h"
 #include "play/GameLayout.h"
 #include "play/GameMgr.h"
 #include "play/StageArg.h"
 #include "storage/Progress.h"
 
-namespace tangrelle::testing {
+namespace tangrelle::scenario {
+
+using doubles::TestGame;
 
 // Stands in for the title screen so that HOME has somewhere to go.
 class StubTitle : public Screen {
@@ -148,4 +150,4 @@ public:
     std::unique_ptr<TestGame> game;
 };
 
-}  // namespace tangrelle::testing
+}  // namespace tangrelle::scenario

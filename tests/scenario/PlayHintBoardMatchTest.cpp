@@ -1,14 +1,14 @@
 // A stored hint board is restored only on the stage it was written for.
 #include "PlayDriver.h"
 
-namespace tangrelle::testing {
+namespace tangrelle::scenario {
 namespace {
 
 constexpr int P = Const::PANEL_KBN_PANEL, B = Const::PANEL_KBN_BLOCK;
 // Stage 1 of level 1 when cleared: its three pieces and every other cell blocked.
 const std::vector<int> TUTORIAL_CLEARED = {B, P, P, B, P, B, B, B, B, P, P, P, B, P, B, B};
 
-int linesContaining(const CaptureLog& log, const std::string& part) {
+int linesContaining(const doubles::CaptureLog& log, const std::string& part) {
     return static_cast<int>(std::count_if(log.lines.begin(), log.lines.end(), [&](const std::string& l) {
         return l.find(part) != std::string::npos;
     }));
@@ -61,4 +61,4 @@ TEST(PlayHintBoardMatch, FreeFirstHintIsStillGivenWhenTheStoredBoardDoesNotFit) 
 }
 
 }  // namespace
-}  // namespace tangrelle::testing
+}  // namespace tangrelle::scenario

@@ -1,7 +1,7 @@
 // Undo, refresh, hints with their counter, badge and video offer, and the stored hint board.
 #include "PlayDriver.h"
 
-namespace tangrelle::testing {
+namespace tangrelle::scenario {
 namespace {
 
 // Level 1, stage 9: "4:9,0,2,2:3,99,99,2,3,99,99,2,99,0,0,99,0,0,99,1"
@@ -227,4 +227,4 @@ TEST(PlayHints, FreeFirstHintInLevelsSevenToTen) {
 }
 
 }  // namespace
-}  // namespace tangrelle::testing
+}  // namespace tangrelle::scenario

@@ -2,7 +2,7 @@
 // and tray slot at least 88 units across.
 #include "PlayDriver.h"
 
-namespace tangrelle::testing {
+namespace tangrelle::scenario {
 namespace {
 
 struct Box {
@@ -128,4 +128,4 @@ TEST(PlayLayout, LayersFitWithoutOverlaps) {
 }
 
 }  // namespace
-}  // namespace tangrelle::testing
+}  // namespace tangrelle::scenario

@@ -2,7 +2,7 @@
 // seen, while the cover keeps every touch away until the next stage's intro is done.
 #include "PlayDriver.h"
 
-namespace tangrelle::testing {
+namespace tangrelle::scenario {
 namespace {
 
 TEST(PlayNextExit, BoardShrinkAndTrayExitShowUnderTheCover) {
@@ -40,4 +40,4 @@ TEST(PlayNextExit, BoardShrinkAndTrayExitShowUnderTheCover) {
 }
 
 }  // namespace
-}  // namespace tangrelle::testing
+}  // namespace tangrelle::scenario

@@ -1,7 +1,7 @@
 // Dragging, dropping, tapping and the corner rule through the real tray and board nodes.
 #include "PlayDriver.h"
 
-namespace tangrelle::testing {
+namespace tangrelle::scenario {
 namespace {
 
 // Level 1, stage 2: "4:1,20,1:1,1,99,99,1,99,0,0,1,99,99,99,99,2,2,99"
@@ -237,4 +237,4 @@ TEST(PlayPlacement, SettledBoardWithATrayPanelLeftDoesNotClear) {
 }
 
 }  // namespace
-}  // namespace tangrelle::testing
+}  // namespace tangrelle::scenario

@@ -2,7 +2,7 @@
 // the desktop keys.
 #include "PlayDriver.h"
 
-namespace tangrelle::testing {
+namespace tangrelle::scenario {
 namespace {
 
 void clearStage(PlayDriver& d) {
@@ -14,7 +14,7 @@ TEST(PlayResult, FirstClearStoresProgressAndPresentsTheResult) {
     PlayDriver d;
     GameMgr& m = d.open(0, 1);
     clearStage(d);
-    MemoryStore& s = d.game->store;
+    doubles::MemoryStore& s = d.game->store;
     EXPECT_EQ(s.getString("DATA_SCORE_CAT_0", ""), "0,1,0,0,0,0,0,0,0,0");
     EXPECT_EQ(s.getInt("DATA_LATEST_STAGE_CAT_0", -9), 2);
     EXPECT_EQ(s.getInt(Const::DATA_CLEAR_COUNT, -9), 1);  // stored with the clear
@@ -307,4 +307,4 @@ TEST(PlayResult, DamagedChoiceOpensTheFirstStageAndAShortListReadsAsNotCleared) 
 }
 
 }  // namespace
-}  // namespace tangrelle::testing
+}  // namespace tangrelle::scenario

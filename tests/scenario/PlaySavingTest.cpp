@@ -3,13 +3,13 @@
 #include "PlayDriver.h"
 #include "platform/PendingWritesStore.h"
 
-namespace tangrelle::testing {
+namespace tangrelle::scenario {
 namespace {
 
 constexpr int CAT = 0, BONUS_STAGE = 4, FOUR_PIECES = 8;
 
 // The store as a kill would leave it, opened by a fresh game: what the player gets back.
-int hintsAfterARestart(const MemoryStore& left) {
+int hintsAfterARestart(const doubles::MemoryStore& left) {
     PlayDriver again;
     again.game->store.ints = left.ints;
     again.game->store.strings = left.strings;
@@ -23,7 +23,7 @@ TEST(PlaySaving, AClearIsStoredWholeBeforeItsAnimation) {
     GameMgr& m = d.open(CAT, BONUS_STAGE);
     d.placeRemaining();  // the clear happened; the result animation has just begun
     ASSERT_FALSE(m.resultObj->active);
-    MemoryStore& s = d.game->store;
+    doubles::MemoryStore& s = d.game->store;
     EXPECT_EQ(s.getString("DATA_SCORE_CAT_0", ""), "0,0,0,0,1,0,0,0,0,0");
     EXPECT_EQ(s.getString(Const::DATA_BONUS_HINT, ""), "5");
     EXPECT_EQ(s.getInt(Const::DATA_HINT_COUNT, 0), 8);
@@ -120,4 +120,4 @@ TEST(PlaySaving, AStageChosenOnAFullDiskIsTheOneThatOpens) {
 }
 
 }  // namespace
-}  // namespace tangrelle::testing
+}  // namespace tangrelle::scenario

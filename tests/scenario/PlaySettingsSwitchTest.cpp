@@ -5,7 +5,7 @@
 #include "PlayDriver.h"
 #include "play/views/SoundSwitchLook.h"
 
-namespace tangrelle::testing {
+namespace tangrelle::scenario {
 namespace {
 
 struct Expected {
@@ -70,4 +70,4 @@ TEST(PlaySettingsSwitch, EveryStateReadsInBothLanguagesAndFollowsTheToggles) {
 }
 
 }  // namespace
-}  // namespace tangrelle::testing
+}  // namespace tangrelle::scenario

@@ -1,6 +1,6 @@
 #include "PlayDriver.h"
 
-namespace tangrelle::testing {
+namespace tangrelle::scenario {
 namespace {
 
 TEST(PlaySmoke, StageOneTwoClearsBySolution) {
@@ -14,4 +14,4 @@ TEST(PlaySmoke, StageOneTwoClearsBySolution) {
 }
 
 }  // namespace
-}  // namespace tangrelle::testing
+}  // namespace tangrelle::scenario

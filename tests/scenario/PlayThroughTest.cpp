@@ -1,7 +1,7 @@
 // Every stage of the built-in table played from its tray to a clear with its stored solution.
 #include "PlayDriver.h"
 
-namespace tangrelle::testing {
+namespace tangrelle::scenario {
 namespace {
 
 TEST(PlayThrough, EveryStageClearsWithItsSolution) {
@@ -38,4 +38,4 @@ TEST(PlayThrough, EveryStageClearsWithItsSolution) {
 }
 
 }  // namespace
-}  // namespace tangrelle::testing
+}  // namespace tangrelle::scenario

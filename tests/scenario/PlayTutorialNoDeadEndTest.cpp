@@ -4,7 +4,7 @@
 // next stage opens clean.
 #include "PlayDriver.h"
 
-namespace tangrelle::testing {
+namespace tangrelle::scenario {
 namespace {
 
 // What a stray input could change.
@@ -116,4 +116,4 @@ TEST(PlayTutorialNoDeadEnd, EveryStrayInputInEveryStepChangesNothing) {
 }
 
 }  // namespace
-}  // namespace tangrelle::testing
+}  // namespace tangrelle::scenario

@@ -1,7 +1,7 @@
 // The tutorial of the first stage, through its gates.
 #include "PlayDriver.h"
 
-namespace tangrelle::testing {
+namespace tangrelle::scenario {
 namespace {
 
 // Level 1, stage 1: "4:15,0,2:99,2,2,99,1,99,99,99,99,0,0,0,99,0,99,99"; the tray keeps
@@ -134,4 +134,4 @@ TEST(PlayTutorial, RunsAgainOnEveryVisit) {
 }
 
 }  // namespace
-}  // namespace tangrelle::testing
+}  // namespace tangrelle::scenario

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "catalogue/Const.h"
-#include "platform/testing/TestServices.h"
+#include "support/TestGame.h"
 #include "storage/Progress.h"
 #include "title/TitleMgr.h"
 
@@ -26,7 +26,7 @@ private:
 // A headless game whose title screen is the real one and whose play screen is a stub.
 class TitleFixture : public ::testing::Test {
 protected:
-    tangrelle::testing::TestGame game;
+    doubles::TestGame game;
     TitleOptions options;
     int gameOpens = 0;
     int titleOpens = 0;

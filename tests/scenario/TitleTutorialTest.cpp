@@ -5,7 +5,7 @@
 #include "catalogue/Const.h"
 #include "play/GameLayout.h"
 #include "play/GameMgr.h"
-#include "platform/testing/TestServices.h"
+#include "support/TestGame.h"
 #include "storage/Progress.h"
 #include "title/TitleMgr.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 class TitleToTutorial : public ::testing::Test {
 protected:
-    tangrelle::testing::TestGame game{7};
+    doubles::TestGame game{7};
 
     void SetUp() override {
         game.system.files["/ro/icon.png"] = {1, 2, 3};

@@ -15,19 +15,14 @@
 #include "app/ScriptPlayer.h"
 #include "platform/store/DataFolderLock.h"
 #include "platform/store/SqliteStore.h"
-#include "platform/testing/TestServices.h"
+#include "support/ServiceDoubles.h"
+#include "support/TempDir.h"
 #include "storage/Progress.h"
 
 namespace tangrelle {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string tempDir(const std::string& stem) {
-    std::string pattern = (fs::temp_directory_path() / (stem + "-XXXXXX")).string();
-    char* made = mkdtemp(pattern.data());
-    return made ? std::string(made) : std::string();
-}
 
 std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -43,13 +38,11 @@ int run(const std::string& command) {
 class Session : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = tempDir("tangrelle-session");
         ASSERT_FALSE(dir.empty());
         data = dir + "/data";
     }
     void TearDown() override {
-        std::error_code ec;
-        if (!HasFailure()) fs::remove_all(dir, ec);
+        if (HasFailure()) folder.keep();   // to look at what the game wrote
     }
 
     // Plays `script` in the game binary `binary` on the shared data folder.
@@ -62,7 +55,8 @@ protected:
     }
     std::string log(const std::string& name) { return readAll(dir + "/" + name + ".log"); }
 
-    std::string dir, data;
+    support::TempDir folder{"tangrelle-session"};
+    std::string dir = folder.path(), data;
 };
 
 // First start on a fresh data folder: the start button leads into the first stage and its
@@ -126,7 +120,7 @@ TEST_F(Session, ProgressSurvivesARestart) {
     ASSERT_EQ(play("second", second), 0) << log("second");
     EXPECT_TRUE(fs::exists(dir + "/grid.png"));
 
-    testing::CaptureLog storeLog;
+    doubles::CaptureLog storeLog;
     std::string error;
     auto store = SqliteStore::open(data, storeLog, error);
     ASSERT_TRUE(store) << error;
@@ -216,7 +210,7 @@ TEST_F(Session, AFullDiskAtStartIsNoReasonToStop) {
 
     fs::create_directories(dir + "/copy");
     fs::rename(dir + "/settings.db", dir + "/copy/settings.db");
-    testing::CaptureLog storeLog;
+    doubles::CaptureLog storeLog;
     std::string error;
     auto store = SqliteStore::open(dir + "/copy", storeLog, error);
     ASSERT_TRUE(store) << error;

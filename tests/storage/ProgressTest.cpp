@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "catalogue/Const.h"
-#include "platform/testing/TestServices.h"
+#include "support/ServiceDoubles.h"
 #include "storage/Progress.h"
 
 namespace tangrelle {
 namespace {
 
-using testing::MemoryStore;
+using doubles::MemoryStore;
 
 constexpr int BAD = -7;
 

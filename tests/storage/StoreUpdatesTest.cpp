@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "catalogue/Const.h"
-#include "platform/testing/TestServices.h"
+#include "support/ServiceDoubles.h"
 #include "storage/HintStore.h"
 #include "storage/Progress.h"
 
 namespace tangrelle {
 namespace {
 
-using testing::MemoryStore;
+using doubles::MemoryStore;
 
 // A store set up by someone else, or whose DATA_INIT is of the wrong kind: first-run setup
 // fills in only what is missing, so no clear is wiped.

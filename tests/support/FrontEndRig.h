@@ -4,30 +4,23 @@
 // random source and the ads: shared by the render tests and the frame benchmarks.
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/Director.h"
 #include "platform/SeededRandom.h"
 #include "platform/sdl/FrontEnd.h"
-#include "platform/testing/TestServices.h"
+#include "support/ServiceDoubles.h"
+#include "support/TempDir.h"
 
 namespace tangrelle::support {
-
-inline std::string makeTempDir(const std::string& stem) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
-    char* made = mkdtemp(pattern.data());
-    return made ? std::string(made) : std::string();
-}
 
 struct FrontEndRig {
     explicit FrontEndRig(int width = 640, int height = 1136, const std::string& assets = {},
                          uint64_t seed = 1)
-        : random(seed) {
+        : dataFolder("tangrelle-rig"), dataDir(dataFolder.path()), random(seed) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        dataDir = makeTempDir("tangrelle-rig");
         sdl::FrontEndConfig config;
         config.assetsDir = assets;
         config.dataDir = dataDir;
@@ -46,18 +39,17 @@ struct FrontEndRig {
     }
     ~FrontEndRig() {
         director.stop();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
     }
     FrontEndRig(const FrontEndRig&) = delete;
     FrontEndRig& operator=(const FrontEndRig&) = delete;
 
+    TempDir dataFolder;   // first: it outlives the front end that writes into it
     std::string dataDir, error;
     bool ok = false;
     std::unique_ptr<sdl::FrontEnd> frontEnd;
-    testing::MemoryStore store;
+    doubles::MemoryStore store;
     SeededRandom random;
-    testing::FakeAds ads;
+    doubles::FakeAds ads;
     Director director;
     std::unique_ptr<Services> services;
 };

@@ -5,7 +5,7 @@
 #include "decor/BackgroundAnimeMgr.h"
 #include "decor/Cam.h"
 #include "platform/Screen.h"
-#include "platform/testing/TestServices.h"
+#include "support/TestGame.h"
 
 namespace tangrelle {
 namespace {
@@ -37,7 +37,7 @@ public:
 }  // namespace
 
 TEST(BackgroundAnime, OneAppearanceFollowsItsDraws) {
-    tangrelle::testing::TestGame game;
+    doubles::TestGame game;
     ScriptedRandom random;
     Services services{game.store, random,     game.log,      game.audio,
                       game.system, game.ads,  game.share,    game.keyboard,
@@ -92,7 +92,7 @@ TEST(BackgroundAnime, MirrorIsDrawnEvenly) {
 }
 
 TEST(Cam, KeyASavesTimeNamedShotsAndTwoInOneSecondShareAName) {
-    tangrelle::testing::TestGame game;
+    doubles::TestGame game;
     Cam cam(game.services, "/tmp/shots");
     EXPECT_EQ(cam.folder(), "/tmp/shots/");
     cam.update();

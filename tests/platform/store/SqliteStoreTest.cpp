@@ -15,19 +15,19 @@
 #include <vector>
 
 #include "platform/store/SqliteStore.h"
-#include "platform/testing/TestServices.h"
-#include "../support/TempDir.h"
+#include "support/ServiceDoubles.h"
+#include "support/TempDir.h"
 
 namespace tangrelle {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::CaptureLog;
+using doubles::CaptureLog;
 
 // Each test's own folder.
-class TempDir : public testing::TempDir {
+class TempDir : public support::TempDir {
 public:
-    TempDir() : testing::TempDir("tangrelle-store") {}
+    TempDir() : support::TempDir("tangrelle-store") {}
 };
 
 std::unique_ptr<SqliteStore> openOrFail(const std::string& dir, Log& log) {
