@@ -19,12 +19,12 @@
 #include "catalogue/MondaiConst.h"
 #include "platform/Director.h"
 #include "play/BoardRules.h"
-#include "play/GameLayout.h"
 #include "play/GameMgr.h"
 #include "play/StageArg.h"
 #include "storage/Progress.h"
 
 #include "support/FrontEndRig.h"
+#include "support/SolutionDrag.h"
 
 namespace tangrelle {
 namespace {
@@ -147,24 +147,14 @@ struct PlayRig : support::FrontEndRig {
         director.queuePointer(phase, director.viewport().toPixel(layout));
         frontEnd->frame(1.0f / 60.0f);
     }
-    // Drags piece `piece` from its tray slot onto its place in the solution; true when the
-    // board took it.
+    // Drags piece `piece` from its tray slot onto its place in the solution, as the tray
+    // shows it (the busy level does not turn pieces); true when the board took it.
     bool drop(int piece) {
         GameMgr& m = mgr();
-        const auto& h = m.hintIndexArray;
-        const int slot = static_cast<int>(std::find(h.begin(), h.end(), piece) - h.begin());
-        if (slot >= m.pieceCount()) return false;
-        const int want = m.selPanelArray[static_cast<size_t>(slot)];
-        const int origin = board::solutionOrigin(m.hintPanelArray, m.width, m.height, piece, want);
-        if (origin < 0) return false;
         const size_t before = m.historyList.size();
-        const Vec2 from = m.selPanelMgrs[static_cast<size_t>(slot)]->btnImg->worldPosition();
-        const Vec2 to = m.stagePanelMgrList[static_cast<size_t>(origin)]->root->worldPosition() -
-                        Vec2{0, layout::PICK_ABOVE};
-        pointer(PointerPhase::Press, from);
-        pointer(PointerPhase::Drag, (from + to) * 0.5f);
-        pointer(PointerPhase::Drag, to);
-        pointer(PointerPhase::Release, to);
+        if (!support::dragToSolution(
+                m, piece, [this](PointerPhase phase, Vec2 at) { pointer(phase, at); }, 2, 0))
+            return false;
         run(0.5f);
         return m.historyList.size() > before;
     }

@@ -6,23 +6,14 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/NodeSearch.h"
 #include "platform/PrintableText.h"
-#include "play/BoardRules.h"
-#include "play/GameLayout.h"
 #include "play/GameMgr.h"
+#include "play/SolutionDrop.h"
 
 namespace tangrelle {
 
 namespace {
-
-Node* findActiveIn(Node& node, const std::string& name) {
-    if (!node.active) return nullptr;
-    // Later children draw on top: look at them first.
-    const auto& children = node.children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (Node* found = findActiveIn(**it, name)) return found;
-    return node.name == name ? &node : nullptr;
-}
 
 // A pointer point far beyond any window cannot be meant, and a larger one would not fit the
 // window's integer pixel positions that the front end hands to SDL.
@@ -177,17 +168,14 @@ void ScriptPlayer::placePiece(int piece, int taps) {
         fail("place " + std::to_string(piece) + ": no such piece on the play screen");
         return;
     }
-    const auto& slots = game->hintIndexArray;
-    const int slot = static_cast<int>(std::find(slots.begin(), slots.end(), piece) - slots.begin());
-    if (slot >= static_cast<int>(game->selPanelMgrs.size())) {
+    const SolutionDrop drop = solutionDrop(*game, piece);
+    if (!drop.inTray()) {
         fail("place " + std::to_string(piece) + ": the piece is in no tray slot");
         return;
     }
-    const Vec2 from = game->selPanelMgrs[static_cast<size_t>(slot)]->btnImg->worldPosition();
-    const int shown = game->selPanelArray[static_cast<size_t>(slot)];
-    const int origin = board::solutionOrigin(game->hintPanelArray, game->width, game->height, piece, shown);
+    const Vec2 from = drop.from, to = drop.to;
     std::deque<Step> more;
-    if (origin < 0) {
+    if (!drop.fits()) {
         if (taps >= 4) {
             fail("place " + std::to_string(piece) + ": no orientation covers its solution cells");
             return;
@@ -198,8 +186,6 @@ void ScriptPlayer::placePiece(int piece, int taps) {
         more.push_back([frames] { return --*frames <= 0; });
         more.push_back([this, piece, taps] { placePiece(piece, taps + 1); return true; });
     } else {
-        const Vec2 to = game->stagePanelMgrList[static_cast<size_t>(origin)]->root->worldPosition() -
-                        Vec2{0, layout::PICK_ABOVE};
         more.push_back([this, from] { pointer(PointerPhase::Press, from); return true; });
         for (int i = 1; i <= 6; ++i) {
             const Vec2 at = from + (to - from) * (static_cast<float>(i) / 6.0f);

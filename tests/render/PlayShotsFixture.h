@@ -3,16 +3,14 @@
 // The play screen on the real SDL renderer (dummy video driver): open a stage, run frames,
 // drive the pointer, place pieces by their solution, and save screenshots to the build tree
 // (screenshots/play-*.png) for a person to look at.
-#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "RenderRig.h"
-#include "play/BoardRules.h"
-#include "play/GameLayout.h"
 #include "play/GameMgr.h"
 #include "play/StageArg.h"
 #include "storage/Progress.h"
+#include "support/SolutionDrag.h"
 
 namespace tangrelle::rendertest {
 
@@ -44,21 +42,11 @@ protected:
         pointer(PointerPhase::Press, n.worldPosition());
         pointer(PointerPhase::Release, n.worldPosition());
     }
-    // Drags piece p from its slot onto its solution cells.
+    // Drags piece p from its slot onto its solution cells, turning it first if need be.
     void place(int piece) {
-        GameMgr& m = mgr();
-        const auto& h = m.hintIndexArray;
-        const int slot = static_cast<int>(std::find(h.begin(), h.end(), piece) - h.begin());
-        const int want = m.hintCorrectArray[static_cast<size_t>(piece)];
-        for (int i = 0; i < 4 && m.selPanelArray[static_cast<size_t>(slot)] != want; ++i)
-            tapNode(*m.selPanelMgrs[static_cast<size_t>(slot)]->btnImg);
-        const int origin = board::solutionOrigin(m.hintPanelArray, m.width, m.height, piece, want);
-        const Vec2 from = m.selPanelMgrs[static_cast<size_t>(slot)]->btnImg->worldPosition();
-        const Vec2 to = m.stagePanelMgrList[static_cast<size_t>(origin)]->root->worldPosition() -
-                        Vec2{0, layout::PICK_ABOVE};
-        pointer(PointerPhase::Press, from);
-        for (int i = 1; i <= 4; ++i) pointer(PointerPhase::Drag, from + (to - from) * (static_cast<float>(i) / 4));
-        pointer(PointerPhase::Release, to);
+        ASSERT_TRUE(support::dragToSolution(
+            mgr(), piece, [this](PointerPhase phase, Vec2 at) { pointer(phase, at); }, 4))
+            << "piece " << piece;
         run(0.5f);
     }
     sdl::RgbaImage shoot(const std::string& name) {

@@ -12,12 +12,12 @@
 #include "catalogue/Const.h"
 #include "catalogue/MondaiConst.h"
 #include "config/GameConfig.h"
-#include "support/TestGame.h"
-#include "play/BoardRules.h"
 #include "play/GameLayout.h"
 #include "play/GameMgr.h"
 #include "play/StageArg.h"
 #include "storage/Progress.h"
+#include "support/SolutionDrag.h"
+#include "support/TestGame.h"
 
 namespace tangrelle::scenario {
 
@@ -79,24 +79,13 @@ public:
         return static_cast<int>(std::find(h.begin(), h.end(), piece) - h.begin());
     }
 
-    // The origin cell of piece p in the stage's solution, with its listed panel.
-    int solutionOrigin(int piece, int panelNo) {
-        GameMgr& m = mgr();
-        return board::solutionOrigin(m.hintPanelArray, m.width, m.height, piece, panelNo);
-    }
-
     // Places piece p from its tray slot onto its solution cells, tapping to turn it first
-    // when the tray shows another orientation.
+    // when the tray shows an orientation that does not cover them.
     void placePiece(int piece) {
-        GameMgr& m = mgr();
-        const int slot = slotOfPiece(piece);
-        const int want = m.hintCorrectArray[static_cast<size_t>(piece)];
-        for (int taps = 0; taps < 4 && m.selPanelArray[static_cast<size_t>(slot)] != want; ++taps)
-            tapSlot(slot);
-        ASSERT_EQ(m.selPanelArray[static_cast<size_t>(slot)], want) << "piece " << piece;
-        const int origin = solutionOrigin(piece, want);
-        ASSERT_GE(origin, 0) << "piece " << piece;
-        dropSlotOn(slot, origin);
+        ASSERT_TRUE(support::dragToSolution(
+            mgr(), piece, [this](PointerPhase phase, Vec2 at) { game->pointer(phase, at); }, 4))
+            << "piece " << piece;
+        game->runFor(PLACEMENT);
     }
 
     // An order of the pieces not yet on the board in which each one touches an earlier one

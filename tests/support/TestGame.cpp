@@ -40,20 +40,14 @@ Screen& TestGame::screen() {
     return *s;
 }
 
-void TestGame::press(Vec2 layout) {
-    director.queuePointer(PointerPhase::Press, toPixel(layout));
+void TestGame::pointer(PointerPhase phase, Vec2 layout) {
+    director.queuePointer(phase, toPixel(layout));
     tick();
 }
 
-void TestGame::drag(Vec2 layout) {
-    director.queuePointer(PointerPhase::Drag, toPixel(layout));
-    tick();
-}
-
-void TestGame::release(Vec2 layout) {
-    director.queuePointer(PointerPhase::Release, toPixel(layout));
-    tick();
-}
+void TestGame::press(Vec2 layout) { pointer(PointerPhase::Press, layout); }
+void TestGame::drag(Vec2 layout) { pointer(PointerPhase::Drag, layout); }
+void TestGame::release(Vec2 layout) { pointer(PointerPhase::Release, layout); }
 
 void TestGame::tap(Vec2 layout) {
     press(layout);

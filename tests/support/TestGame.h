@@ -40,6 +40,7 @@ public:
     template <class T> T& screenAs() { return dynamic_cast<T&>(screen()); }
 
     // Pointer in root layout coordinates; each call is followed by one tick.
+    void pointer(PointerPhase phase, Vec2 layout);
     void press(Vec2 layout);
     void drag(Vec2 layout);
     void release(Vec2 layout);
