@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "FrameTiming.h"
-#include "catalogue/Const.h"
-#include "catalogue/MondaiConst.h"
 #include "platform/Director.h"
 #include "play/BoardRules.h"
 #include "play/GameLayout.h"
 #include "play/GameMgr.h"
 #include "play/StageArg.h"
+#include "rules/Const.h"
+#include "rules/MondaiConst.h"
 #include "storage/Progress.h"
 
 #include "../tests/support/FrontEndRig.h"

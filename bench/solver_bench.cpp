@@ -11,11 +11,11 @@
 #include <set>
 #include <vector>
 
-#include "catalogue/Const.h"
-#include "catalogue/MondaiConst.h"
 #include "generator/StageInfo.h"
 #include "generator/StageRules.h"
 #include "generator/StageSolver.h"
+#include "rules/Const.h"
+#include "rules/MondaiConst.h"
 
 namespace tangrelle {
 namespace {

@@ -18,7 +18,7 @@
 
 #include "platform/store/SqliteStore.h"
 #include "platform/testing/TestServices.h"
-#include "catalogue/Const.h"
+#include "rules/Const.h"
 #include "storage/Progress.h"
 
 namespace tangrelle {

@@ -39,7 +39,8 @@ add_custom_target(tangrelle_web_data DEPENDS ${TG_WEB_DATA}/.stamp)
 
 # clang 14 has only <experimental/coroutine>, and warns on every use of it; EM_ASM's $0 is
 # an identifier with a '$' to -Wpedantic.
-foreach(t tangrelle_platform tangrelle_testing tangrelle_store tangrelle_game tangrelle_sdl)
+foreach(t tangrelle_platform tangrelle_testing tangrelle_store tangrelle_rules tangrelle_game
+          tangrelle_sdl)
   target_compile_options(${t} PRIVATE -Wno-deprecated-experimental-coroutine)
 endforeach()
 

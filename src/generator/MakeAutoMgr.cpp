@@ -1,9 +1,9 @@
 #include "generator/MakeAutoMgr.h"
 
-#include "catalogue/Const.h"
 #include "generator/DuplicateReport.h"
 #include "generator/MakeAutoLayout.h"
 #include "platform/SeededRandom.h"
+#include "rules/Const.h"
 
 namespace tangrelle {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "catalogue/Const.h"
+#include "rules/Const.h"
 
 namespace tangrelle {
 

@@ -3,10 +3,10 @@
 #include <map>
 #include <set>
 
-#include "catalogue/Const.h"
-#include "catalogue/MondaiConst.h"
 #include "generator/StageInfo.h"
 #include "generator/StageRules.h"
+#include "rules/Const.h"
+#include "rules/MondaiConst.h"
 
 namespace tangrelle {
 

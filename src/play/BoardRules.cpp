@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "catalogue/Const.h"
+#include "rules/Const.h"
 
 namespace tangrelle::board {
 

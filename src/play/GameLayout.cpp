@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "catalogue/Const.h"
 #include "decor/BackgroundAnimeMgr.h"
-#include "play/GameMgr.h"
 #include "platform/Viewport.h"
+#include "play/GameMgr.h"
 #include "play/TutorialTexts.h"
 #include "play/views/SoundSwitchLook.h"
+#include "rules/Const.h"
 
 namespace tangrelle {
 

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <sstream>
 
-#include "catalogue/Const.h"
-#include "catalogue/MondaiConst.h"
 #include "config/GameConfig.h"
 #include "decor/BackgroundAnimeMgr.h"
 #include "decor/Cam.h"
@@ -14,6 +12,8 @@
 #include "play/GameLayout.h"
 #include "play/StoredHintBoard.h"
 #include "play/views/SoundSwitchLook.h"
+#include "rules/Const.h"
+#include "rules/MondaiConst.h"
 #include "storage/Progress.h"
 
 namespace tangrelle {

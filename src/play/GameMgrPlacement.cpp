@@ -1,10 +1,10 @@
 // Dragging a tray panel, the drop test, the placement and what follows it.
 #include <string>
 
-#include "catalogue/Const.h"
 #include "play/BoardRules.h"
 #include "play/GameLayout.h"
 #include "play/GameMgr.h"
+#include "rules/Const.h"
 #include "storage/Progress.h"
 
 namespace tangrelle {

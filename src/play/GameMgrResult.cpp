@@ -2,11 +2,11 @@
 // interstitial rhythm.
 #include <string>
 
-#include "catalogue/Const.h"
 #include "config/GameConfig.h"
 #include "play/GameLayout.h"
-#include "play/views/SoundSwitchLook.h"
 #include "play/GameMgr.h"
+#include "play/views/SoundSwitchLook.h"
+#include "rules/Const.h"
 #include "storage/HintStore.h"
 
 namespace tangrelle {

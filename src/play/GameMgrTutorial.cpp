@@ -1,9 +1,9 @@
 // The tutorial of the first stage: descriptions, the hand, the highlights and the gates.
 #include <string>
 
-#include "catalogue/Const.h"
 #include "play/GameLayout.h"
 #include "play/GameMgr.h"
+#include "rules/Const.h"
 
 namespace tangrelle {
 

@@ -1,6 +1,6 @@
 #include "sound/SoundMgr.h"
 
-#include "catalogue/Const.h"
+#include "rules/Const.h"
 
 namespace tangrelle {
 

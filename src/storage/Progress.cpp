@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "catalogue/Const.h"
+#include "rules/Const.h"
 
 namespace tangrelle {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "catalogue/Const.h"
 #include "decor/BackgroundAnimeMgr.h"
+#include "rules/Const.h"
 #include "title/TitleMgr.h"
 #include "title/TitleTexts.h"
 

@@ -1,6 +1,6 @@
 #include "title/TitleLevelMgr.h"
 
-#include "catalogue/Const.h"
+#include "rules/Const.h"
 #include "title/TitleMgr.h"
 #include "title/TitleStageRecords.h"
 

@@ -1,9 +1,9 @@
 #include "title/TitleMgr.h"
 
-#include "catalogue/Const.h"
 #include "config/GameConfig.h"
 #include "decor/BackgroundAnimeMgr.h"
 #include "decor/Cam.h"
+#include "rules/Const.h"
 #include "sound/SoundMgr.h"
 #include "storage/Progress.h"
 #include "title/PlainButton.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "catalogue/Const.h"
+#include "rules/Const.h"
 
 namespace tangrelle {
 

@@ -4,10 +4,10 @@
 #include <chrono>
 #include <thread>
 
-#include "catalogue/Const.h"
 #include "generator/DuplicateReport.h"
 #include "generator/MakeAutoMgr.h"
 #include "platform/testing/TestServices.h"
+#include "rules/Const.h"
 
 namespace tangrelle {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "catalogue/Const.h"
 #include "platform/testing/TestServices.h"
 #include "play/StageArg.h"
+#include "rules/Const.h"
 #include "sound/SoundMgr.h"
 
 namespace tangrelle {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "catalogue/Const.h"
 #include "platform/Tween.h"
 #include "play/views/BtnMgr.h"
 #include "play/views/PickPanelMgr.h"
 #include "play/views/SelPanelMgr.h"
 #include "play/views/StagePanelMgr.h"
+#include "rules/Const.h"
 
 namespace tangrelle {
 namespace {

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/Const.h"
-#include "catalogue/MondaiConst.h"
 #include "config/GameConfig.h"
 #include "platform/testing/TestServices.h"
 #include "play/BoardRules.h"
 #include "play/GameLayout.h"
 #include "play/GameMgr.h"
 #include "play/StageArg.h"
+#include "rules/Const.h"
+#include "rules/MondaiConst.h"
 #include "storage/Progress.h"
 
 namespace tangrelle::testing {

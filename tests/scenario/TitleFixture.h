@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "catalogue/Const.h"
 #include "platform/testing/TestServices.h"
+#include "rules/Const.h"
 #include "storage/Progress.h"
 #include "title/TitleMgr.h"
 

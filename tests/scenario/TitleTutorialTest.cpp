@@ -2,10 +2,10 @@
 // drops it refuses), its result, home to the real title screen, and the level list after it.
 #include <gtest/gtest.h>
 
-#include "catalogue/Const.h"
+#include "platform/testing/TestServices.h"
 #include "play/GameLayout.h"
 #include "play/GameMgr.h"
-#include "platform/testing/TestServices.h"
+#include "rules/Const.h"
 #include "storage/Progress.h"
 #include "title/TitleMgr.h"
 

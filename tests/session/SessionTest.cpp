@@ -11,11 +11,11 @@
 #include <iterator>
 #include <string>
 
-#include "catalogue/Const.h"
 #include "app/ScriptPlayer.h"
 #include "platform/store/DataFolderLock.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/testing/TestServices.h"
+#include "rules/Const.h"
 #include "storage/Progress.h"
 
 namespace tangrelle {

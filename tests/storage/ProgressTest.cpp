@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/Const.h"
 #include "platform/testing/TestServices.h"
+#include "rules/Const.h"
 #include "storage/Progress.h"
 
 namespace tangrelle {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/Const.h"
 #include "platform/testing/TestServices.h"
+#include "rules/Const.h"
 #include "storage/HintStore.h"
 #include "storage/Progress.h"
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/Const.h"
+#include "../support/TempDir.h"
 #include "platform/PendingWritesStore.h"
 #include "platform/store/DataFolderLock.h"
 #include "platform/store/PrefsShape.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/testing/TestServices.h"
-#include "../support/TempDir.h"
+#include "rules/Const.h"
 #include "storage/Progress.h"
 
 namespace tangrelle {

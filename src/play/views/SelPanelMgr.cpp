@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "catalogue/Const.h"
+#include "rules/Const.h"
 
 namespace tangrelle {
 

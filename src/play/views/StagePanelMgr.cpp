@@ -1,6 +1,6 @@
 #include "play/views/StagePanelMgr.h"
 
-#include "catalogue/Const.h"
+#include "rules/Const.h"
 
 namespace tangrelle {
 

@@ -1,4 +1,4 @@
-#include "catalogue/Const.h"
+#include "rules/Const.h"
 
 #include <algorithm>
 #include <array>
