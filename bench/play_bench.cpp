@@ -16,10 +16,10 @@
 
 #include "FrameTiming.h"
 #include "platform/Director.h"
-#include "play/BoardRules.h"
 #include "play/GameLayout.h"
 #include "play/GameMgr.h"
 #include "play/StageArg.h"
+#include "rules/BoardRules.h"
 #include "rules/Const.h"
 #include "rules/MondaiConst.h"
 #include "storage/Progress.h"

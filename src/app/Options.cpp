@@ -5,9 +5,9 @@
 
 #include "app/AppOptions.h"
 #include "generator/StageGenerator.h"
-#include "generator/StageInfo.h"
 #include "platform/PrintableText.h"
 #include "play/StageArg.h"
+#include "rules/StageInfo.h"
 
 namespace tangrelle {
 

@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "platform/PrintableText.h"
-#include "play/BoardRules.h"
 #include "play/GameLayout.h"
 #include "play/GameMgr.h"
+#include "rules/BoardRules.h"
 
 namespace tangrelle {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "generator/StageInfo.h"
 #include "generator/StageSolver.h"
+#include "rules/StageInfo.h"
 
 namespace tangrelle {
 

@@ -6,8 +6,8 @@
 
 #include "generator/FrontMoves.h"
 #include "generator/MakeAutoConst.h"
-#include "generator/StageInfo.h"
 #include "platform/SeededRandom.h"
+#include "rules/StageInfo.h"
 
 namespace tangrelle {
 

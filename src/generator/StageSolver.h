@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/StageInfo.h"
+#include "rules/StageInfo.h"
 
 namespace tangrelle {
 

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "config/GameConfig.h"
-#include "play/BoardRules.h"
 #include "play/GameLayout.h"
 #include "play/GameMgr.h"
+#include "rules/BoardRules.h"
 #include "rules/Const.h"
 #include "storage/HintStore.h"
 

@@ -1,9 +1,9 @@
 // Dragging a tray panel, the drop test, the placement and what follows it.
 #include <string>
 
-#include "play/BoardRules.h"
 #include "play/GameLayout.h"
 #include "play/GameMgr.h"
+#include "rules/BoardRules.h"
 #include "rules/Const.h"
 #include "storage/Progress.h"
 

@@ -6,8 +6,8 @@
 #include <set>
 
 #include "generator/MakeAutoConst.h"
-#include "generator/StageRules.h"
 #include "rules/Const.h"
+#include "rules/StageRules.h"
 
 namespace tangrelle {
 namespace {

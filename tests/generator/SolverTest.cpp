@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "generator/PlayReplay.h"
-#include "generator/StageInfo.h"
-#include "generator/StageRules.h"
 #include "generator/StageSolver.h"
 #include "rules/Const.h"
 #include "rules/MondaiConst.h"
+#include "rules/StageInfo.h"
+#include "rules/StageRules.h"
 
 namespace tangrelle {
 namespace {

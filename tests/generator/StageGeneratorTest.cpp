@@ -7,9 +7,9 @@
 
 #include "generator/PlayReplay.h"
 #include "generator/StageGenerator.h"
-#include "generator/StageRules.h"
 #include "platform/SeededRandom.h"
 #include "platform/testing/TestServices.h"
+#include "rules/StageRules.h"
 
 namespace tangrelle {
 namespace {

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <string>
 
-#include "RenderRig.h"
-#include "play/BoardRules.h"
 #include "play/GameLayout.h"
 #include "play/GameMgr.h"
 #include "play/StageArg.h"
+#include "RenderRig.h"
+#include "rules/BoardRules.h"
 #include "storage/Progress.h"
 
 namespace tangrelle::rendertest {

@@ -11,10 +11,10 @@
 
 #include "config/GameConfig.h"
 #include "platform/testing/TestServices.h"
-#include "play/BoardRules.h"
 #include "play/GameLayout.h"
 #include "play/GameMgr.h"
 #include "play/StageArg.h"
+#include "rules/BoardRules.h"
 #include "rules/Const.h"
 #include "rules/MondaiConst.h"
 #include "storage/Progress.h"

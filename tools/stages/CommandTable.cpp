@@ -3,10 +3,10 @@
 
 #include "Args.h"
 #include "generator/DuplicateReport.h"
-#include "generator/StageTableCheck.h"
 #include "platform/PrintableText.h"
 #include "rules/Const.h"
 #include "rules/MondaiConst.h"
+#include "rules/StageTableCheck.h"
 
 namespace tangrelle::stagetool {
 

@@ -1,4 +1,4 @@
-#include "play/BoardRules.h"
+#include "rules/BoardRules.h"
 
 #include <algorithm>
 

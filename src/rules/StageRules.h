@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "generator/StageInfo.h"
+#include "rules/StageInfo.h"
 
 namespace tangrelle {
 

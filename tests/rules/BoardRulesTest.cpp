@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "play/BoardRules.h"
+#include "rules/BoardRules.h"
 #include "rules/Const.h"
 
 namespace tangrelle {

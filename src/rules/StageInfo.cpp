@@ -1,4 +1,4 @@
-#include "generator/StageInfo.h"
+#include "rules/StageInfo.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "generator/StageRules.h"
+#include "rules/StageRules.h"
 
 #include <algorithm>
 #include <array>
