@@ -19,6 +19,7 @@
 #include "platform/store/SqliteStore.h"
 #include "platform/testing/TestServices.h"
 #include "rules/Const.h"
+#include "rules/ListFormats.h"
 #include "storage/Progress.h"
 
 namespace tangrelle {

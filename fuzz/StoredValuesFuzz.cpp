@@ -12,6 +12,7 @@
 
 #include "platform/testing/TestServices.h"
 #include "rules/Const.h"
+#include "rules/ListFormats.h"
 #include "storage/Progress.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "play/views/SoundSwitchLook.h"
 #include "rules/BoardRules.h"
 #include "rules/Const.h"
+#include "rules/ListFormats.h"
 #include "rules/MondaiConst.h"
 #include "storage/Progress.h"
 
@@ -170,10 +171,8 @@ void GameMgr::open() {
         tutoKbn = 99;
     }
     // 10. One clear code per stage of the level; a damaged or short list reads as not cleared.
-    categoryClearArray = parseIntList(store.getString(scoreKey(selCategoryNo), ""), 0);
-    categoryClearArray.resize(static_cast<size_t>(Const::retMondaiCount(selCategoryNo)), 0);
-    for (int& c : categoryClearArray)
-        if (c != 1) c = 0;
+    categoryClearArray = normaliseClearCodes(parseIntList(store.getString(scoreKey(selCategoryNo), ""), 0),
+                                             Const::retMondaiCount(selCategoryNo));
     // 11.
     panelParentObj->active = false;
     panelParentObj->scale = {0.5f, 0.5f};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "rules/Const.h"
+#include "rules/ListFormats.h"
 #include "storage/Progress.h"
 
 namespace tangrelle {

@@ -3,6 +3,7 @@
 #include "RenderRig.h"
 
 #include "rules/Const.h"
+#include "rules/ListFormats.h"
 #include "storage/Progress.h"
 #include "title/TitleLayout.h"
 #include "title/TitleMgr.h"

@@ -7,6 +7,7 @@
 
 #include "platform/testing/TestServices.h"
 #include "rules/Const.h"
+#include "rules/ListFormats.h"
 #include "storage/Progress.h"
 #include "title/TitleMgr.h"
 

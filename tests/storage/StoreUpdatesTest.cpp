@@ -8,6 +8,7 @@
 
 #include "platform/testing/TestServices.h"
 #include "rules/Const.h"
+#include "rules/ListFormats.h"
 #include "storage/HintStore.h"
 #include "storage/Progress.h"
 
