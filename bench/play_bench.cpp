@@ -22,6 +22,7 @@
 #include "rules/BoardRules.h"
 #include "rules/Const.h"
 #include "rules/MondaiConst.h"
+#include "rules/StageInfo.h"
 #include "storage/Progress.h"
 
 #include "../tests/support/FrontEndRig.h"
@@ -115,7 +116,7 @@ BusyPlan busiestStage() {
         const std::vector<int> solution = intList(info.substr(b + 1));
         std::vector<int> kinds(solution.size(), Const::PANEL_KBN_NONE);
         for (size_t i = 0; i < solution.size(); ++i)
-            if (solution[i] == 98) kinds[i] = Const::PANEL_KBN_BLANK;
+            if (solution[i] == StageInfo::HOLE) kinds[i] = Const::PANEL_KBN_BLANK;
         if (!placeBySolution(kinds, solution, w, 0, panels[0], true)) continue;
         board::refreshCorners(kinds, w, w);
         BusyPlan plan = bestPlan(kinds, solution, panels, 1u);

@@ -118,7 +118,8 @@ std::string StageRules::checkInvariants(const StageInfo& info, int turnedPiece) 
                                      (c > 0 && isPiece(at(r, c - 1))) ||
                                      (c < w - 1 && isPiece(at(r, c + 1)));
                 if (!touches)
-                    return "cell " + std::to_string(i) + " is 99 but shares no edge with a piece";
+                    return "cell " + std::to_string(i) + " is " + std::to_string(StageInfo::EMPTY) +
+                           " but shares no edge with a piece";
                 continue;
             }
             if (!isPiece(v)) continue;

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "../support/TempDir.h"
 #include "platform/PendingWritesStore.h"
 #include "platform/store/DataFolderLock.h"
 #include "platform/store/PrefsShape.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/testing/TestServices.h"
+#include "../support/TempDir.h"
 #include "rules/Const.h"
 #include "storage/Progress.h"
 
