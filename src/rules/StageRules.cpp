@@ -10,7 +10,10 @@ namespace tangrelle {
 
 namespace {
 
-constexpr std::array<LevelRule, 12> LEVELS = {{
+// One rule per level of the catalogue.
+static_assert(StageRules::LEVEL_COUNT == Const::CATEGORY_COUNT);
+
+constexpr std::array<LevelRule, StageRules::LEVEL_COUNT> LEVELS = {{
     {4, false, 2, 4, 0, 0},
     {4, true, 3, 5, 0, 0},
     {5, false, 4, 6, 0, 1},
