@@ -1,4 +1,4 @@
-#include "platform/web/WebApp.h"
+#include "app/web/WebApp.h"
 
 #include <emscripten.h>
 
