@@ -47,15 +47,6 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // --stage: checked against the level's stage count before anything starts.
-    int stageCat = -1, stageIndex = -1;
-    if (options.stageLevel && options.stageNumber) {
-        std::string stageError;
-        if (!parseStageArg(std::to_string(*options.stageLevel) + "-" + std::to_string(*options.stageNumber),
-                           stageCat, stageIndex, stageError))
-            return fail(stageError, 2);
-    }
-
     // Start-up failures also go to a message box for a player who started the game from the
     // desktop and sees no terminal; automated runs (screenshots, counted frames, scripts)
     // keep to stderr and never wait for a click. The exit code stays 1.
@@ -97,7 +88,7 @@ int main(int argc, char** argv) {
     PendingWritesStore store(*sqlite, frontEnd.log(), [&] {
         director.showNotice(PendingWritesStore::troubleText(frontEnd.system().isJapanese()));
     });
-    if (stageCat >= 0) chooseStage(store, stageCat, stageIndex);
+    if (options.stage) chooseStage(store, options.stage->catNo, options.stage->stageNo);
     // At quit: one last try for anything still waiting.
     auto saveAtQuit = [&] {
         if (!store.flush())

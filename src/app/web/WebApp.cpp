@@ -21,12 +21,6 @@ uint64_t clockSeed() {
 }  // namespace
 
 std::unique_ptr<WebApp> WebApp::create(const AppOptions& options, std::string& error) {
-    int stageCat = -1, stageIndex = -1;
-    if (options.stageLevel && options.stageNumber &&
-        !parseStageArg(std::to_string(*options.stageLevel) + "-" + std::to_string(*options.stageNumber),
-                       stageCat, stageIndex, error))
-        return nullptr;
-
     sdl::FrontEndConfig config;
     config.assetsDir = options.assetsDir;
     config.dataDir = options.dataDir;
@@ -56,7 +50,7 @@ std::unique_ptr<WebApp> WebApp::create(const AppOptions& options, std::string& e
 
     std::unique_ptr<WebApp> app(new WebApp(options, *frontEnd, std::move(sqlite)));
     app->frontEnd_ = std::move(frontEnd);
-    if (stageCat >= 0) chooseStage(app->store_, stageCat, stageIndex);
+    if (options.stage) chooseStage(app->store_, options.stage->catNo, options.stage->stageNo);
     registerScenes(app->director_, options);
     app->director_.start(options.sceneName);
     if (!app->director_.screen()) {
