@@ -7,7 +7,7 @@
 
 namespace tangrelle {
 
-// Checks against the play screen's own rule functions (play/BoardRules.h), one placement
+// Checks against the play screen's own rule functions (rules/BoardRules.h), one placement
 // at a time.
 class PlayReplay {
 public:

@@ -53,13 +53,14 @@ protected:
         if (!HasFailure()) fs::remove_all(dir, ec);
     }
 
-    // Plays `script` in the game binary `binary` on the shared data folder.
-    int play(const std::string& name, const std::string& script,
+    // Plays `script` in the game binary `binary` on the shared data folder, with `flags`
+    // added to the command line.
+    int play(const std::string& name, const std::string& script, const std::string& flags = "",
              const std::string& binary = TANGRELLE_BINARY_DIR "/tangrelle") {
         const std::string file = dir + "/" + name + ".txt";
         std::ofstream(file) << script;
         return run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + binary + "' --data-dir '" + data +
-                   "' --seed 11 --script '" + file + "' > '" + dir + "/" + name + ".log' 2>&1");
+                   "' --seed 11 " + flags + " --script '" + file + "' > '" + dir + "/" + name + ".log' 2>&1");
     }
     std::string log(const std::string& name) { return readAll(dir + "/" + name + ".log"); }
 
@@ -166,6 +167,32 @@ TEST_F(Session, ABadScriptIsRefusedWithItsLine) {
     // A script whose expectation fails ends the game with a failure.
     EXPECT_EQ(play("wrong", "wait 0.2\nexpect-scene GameScene\n"), 1);
     EXPECT_NE(log("wrong").find("the screen is TitleScene"), std::string::npos) << log("wrong");
+}
+
+// --stage opens the play screen on the stage it names: counted from 1 on the command line,
+// from 0 in the store, the table's first and last stages included. --scene keeps the
+// screen it names and still stores the choice.
+TEST_F(Session, TheStageOnTheCommandLineIsTheOneChosen) {
+    const struct {
+        const char* flags;
+        const char* scene;
+        int catNo, stageNo;
+    } cases[] = {
+        {"--stage 1-1", "GameScene", 0, 0},
+        {"--stage 5-12", "GameScene", 4, 11},
+        {"--stage 12-60", "GameScene", 11, 59},
+        {"--scene title --stage 3-7", "TitleScene", 2, 6},
+    };
+    for (const auto& c : cases) {
+        const std::string script = std::string("wait 0.3\nexpect-scene ") + c.scene + "\nquit\n";
+        ASSERT_EQ(play("stage", script, c.flags), 0) << c.flags << ": " << log("stage");
+        testing::CaptureLog storeLog;
+        std::string error;
+        auto store = SqliteStore::open(data, storeLog, error);
+        ASSERT_TRUE(store) << error;
+        EXPECT_EQ(store->getInt(Const::DATA_SEL_CATEGORY, -1), c.catNo) << c.flags;
+        EXPECT_EQ(store->getInt(Const::DATA_SEL_STAGE, -1), c.stageNo) << c.flags;
+    }
 }
 
 // A second copy of the game on the same data folder says so and stops, writing nothing.

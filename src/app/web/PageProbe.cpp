@@ -1,4 +1,4 @@
-#include "platform/web/PageProbe.h"
+#include "app/web/PageProbe.h"
 
 #include <emscripten.h>
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/web/WebApp.h"
+#include "app/web/WebApp.h"
 #include "play/GameLayout.h"
 #include "play/GameMgr.h"
 #include "rules/BoardRules.h"
