@@ -9,12 +9,12 @@
 #include "platform/Screen.h"
 #include "platform/Triggers.h"
 #include "play/SelBtnMgr.h"
-#include "play/views/BtnMgr.h"
 #include "play/views/PanelPictures.h"
 #include "play/views/PickPanelMgr.h"
 #include "play/views/SelPanelMgr.h"
 #include "play/views/StagePanelMgr.h"
 #include "sound/SoundMgr.h"
+#include "ui/BtnMgr.h"
 
 namespace tangrelle {
 

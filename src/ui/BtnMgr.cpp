@@ -1,4 +1,4 @@
-#include "play/views/BtnMgr.h"
+#include "ui/BtnMgr.h"
 
 namespace tangrelle {
 
