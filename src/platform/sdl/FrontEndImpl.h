@@ -14,6 +14,7 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlServices.h"
 #include "platform/sdl/TextCache.h"
+#include "platform/sdl/WindowFullscreen.h"
 
 namespace tangrelle::sdl {
 
@@ -39,6 +40,7 @@ struct FrontEnd::Impl {
     bool headless = false, vsync = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    WindowFullscreen fullscreen;
 
     std::unique_ptr<FontCache> fonts;
     std::unique_ptr<PictureCache> pictures;
