@@ -1,3 +1,4 @@
+// The stage generator screen: settings, the worker that makes stages and the strings it prints.
 #include "generator/MakeAutoMgr.h"
 
 #include "catalogue/Const.h"

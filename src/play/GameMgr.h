@@ -170,7 +170,9 @@ public:
     int selStageNo = 0;
     int useHintCount = 0;
     int hintRemainCount = 0;
-    int tutoKbn = 99;
+    // The tutorial's step (0..7) while it runs; TUTO_NONE on every other visit.
+    static constexpr int TUTO_NONE = 99;
+    int tutoKbn = TUTO_NONE;
     int clearCount = 0;
     std::unique_ptr<Interstitial> interstitial;
     std::vector<std::unique_ptr<Interstitial>> retiredInterstitials;

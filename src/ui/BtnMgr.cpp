@@ -1,3 +1,4 @@
+// A press-animated button shared by the play and title screens.
 #include "ui/BtnMgr.h"
 
 namespace tangrelle {

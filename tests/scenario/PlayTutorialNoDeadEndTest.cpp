@@ -93,7 +93,7 @@ TEST(PlayTutorialNoDeadEnd, EveryStrayInputInEveryStepChangesNothing) {
     ASSERT_EQ(m.tutoKbn, 7);
     tryEverythingElse(d, {}, false);
     d.pressButton(*m.tutoBtn);
-    ASSERT_EQ(m.tutoKbn, 99);
+    ASSERT_EQ(m.tutoKbn, GameMgr::TUTO_NONE);
     EXPECT_EQ(d.game->store.getInt(Const::DATA_INIT, 0), 2);
     EXPECT_EQ(m.hintRemainCount, 5);
 
