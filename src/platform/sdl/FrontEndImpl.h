@@ -11,6 +11,7 @@
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/NodeRenderer.h"
 #include "platform/sdl/PictureCache.h"
+#include "platform/sdl/RunLog.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlServices.h"
 #include "platform/sdl/TextCache.h"
@@ -34,7 +35,7 @@ struct FrontEnd::Impl {
 
     FrontEndConfig config;
     std::string exeDir, assetsDir, soundsDir, writableDir;
-    StdoutLog log;
+    RunLog log{config.debug};
 
     bool videoUp = false, imageUp = false, ttfUp = false;
     bool headless = false, vsync = false;
