@@ -148,7 +148,7 @@ void GameMgr::open() {
         for (auto& t : tSelPanelMgrs) t->root->active = false;
         tutoBtn->btnImg->active = false;
     } else {
-        tutoKbn = 99;
+        tutoKbn = TUTO_NONE;
     }
     // 10. One clear code per stage of the level; a damaged or short list reads as not cleared.
     categoryClearArray = normaliseClearCodes(parseIntList(store.getString(scoreKey(selCategoryNo), ""), 0),

@@ -182,7 +182,7 @@ void GameMgr::pushTutoBtn() {
             tutoKbn = 7;
             break;
         case 7:
-            tutoKbn = 99;
+            tutoKbn = TUTO_NONE;
             services().store.setInt(Const::DATA_INIT, 2);
             tutoLayer->active = false;
             fadeImg->active = true;

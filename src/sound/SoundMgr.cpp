@@ -1,3 +1,4 @@
+// The screen's sounds: the background music with its fades and the effects, as the settings allow.
 #include "sound/SoundMgr.h"
 
 #include "rules/Const.h"

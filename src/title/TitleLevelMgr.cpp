@@ -1,3 +1,4 @@
+// One entry of the title's level list: its numbers and completion, and its press.
 #include "title/TitleLevelMgr.h"
 
 #include "rules/Const.h"

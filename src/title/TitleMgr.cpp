@@ -1,3 +1,5 @@
+// The title screen's controller: opening, progress read at start, the buttons and the fades
+// between the main layer, the level list and the stage grid.
 #include "title/TitleMgr.h"
 
 #include "config/GameConfig.h"

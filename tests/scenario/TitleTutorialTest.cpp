@@ -96,7 +96,7 @@ TEST_F(TitleToTutorial, FirstStartRunsTheTutorialToItsEndAndBackHome) {
     next();
     EXPECT_EQ(play().tutoKbn, 7);
     next();
-    EXPECT_EQ(play().tutoKbn, 99);
+    EXPECT_EQ(play().tutoKbn, GameMgr::TUTO_NONE);
     EXPECT_EQ(game.store.getInt(Const::DATA_INIT, 0), 2);
     game.runFor(5.0f);
     ASSERT_TRUE(play().resultObj->active);

@@ -122,6 +122,8 @@ quit
 
 TEST_F(Session, ProgressSurvivesARestart) {
     ASSERT_EQ(play("first", FIRST_RUN), 0) << log("first");
+    // The game's log is kept in the data folder; the second run adds to it.
+    const std::string firstLog = readAll(data + "/tangrelle.log");
 
     std::string second = SECOND_RUN;
     second.replace(second.find("{DIR}"), 5, dir);
@@ -144,12 +146,11 @@ TEST_F(Session, ProgressSurvivesARestart) {
     EXPECT_FALSE(icon.empty());
     EXPECT_EQ(icon, readAll(TANGRELLE_BINARY_DIR "/assets-overlay/icon.png"));
     // The first run asked for the banner; the return home did not ask again.
-    const std::string first = log("first");
     size_t banners = 0;
-    for (size_t at = first.find("banner requested"); at != std::string::npos;
-         at = first.find("banner requested", at + 1))
+    for (size_t at = firstLog.find("banner requested"); at != std::string::npos;
+         at = firstLog.find("banner requested", at + 1))
         ++banners;
-    EXPECT_EQ(banners, 1u) << first;
+    EXPECT_EQ(banners, 1u) << firstLog;
 }
 
 TEST_F(Session, ABadScriptIsRefusedWithItsLine) {
@@ -224,13 +225,14 @@ TEST_F(Session, AFullDiskAtStartIsNoReasonToStop) {
         GTEST_SKIP() << "needs root and mount namespaces";
     const std::string script = dir + "/long.txt";
     std::ofstream(script) << "wait 40\nquit\n";
+    // --debug: the log on standard output, since the full disk holds no log file either.
     const std::string mnt = dir + "/full";
     fs::create_directories(mnt);
     const std::string shell =
         "set -e; mount -t tmpfs -o size=1m tmpfs '" + mnt + "'; mkdir '" + mnt + "/data';"
         "dd if=/dev/zero of='" + mnt + "/fill' bs=4k >/dev/null 2>&1 || true;"
         "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" TANGRELLE_BINARY_DIR "/tangrelle' --data-dir '" +
-        mnt + "/data' --stage 3-5 --script '" + script + "' > '" + dir + "/full.log' 2>&1 & pid=$!;"
+        mnt + "/data' --debug --stage 3-5 --script '" + script + "' > '" + dir + "/full.log' 2>&1 & pid=$!;"
         "for i in $(seq 200); do grep -q 'cannot write now' '" + dir + "/full.log' && break; sleep 0.05; done;"
         "ls -a '" + mnt + "/data' > '" + dir + "/files.txt';"
         "rm '" + mnt + "/fill'; wait $pid; code=$?;"

@@ -1,3 +1,4 @@
+// The view of the panel held under the finger while it is dragged over the board.
 #include "play/views/PickPanelMgr.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The view of one tray slot: its panel's cells and faces, and its used look.
 #include "play/views/SelPanelMgr.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The view of one board cell: free, placed, hint or blocked looks, its outline and corner marker.
 #include "play/views/StagePanelMgr.h"
 
 #include "rules/Const.h"
