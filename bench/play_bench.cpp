@@ -10,19 +10,21 @@
 #include <cstdint>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "FrameTiming.h"
-#include "catalogue/Const.h"
-#include "catalogue/MondaiConst.h"
+
 #include "platform/Director.h"
-#include "play/BoardRules.h"
 #include "play/GameMgr.h"
 #include "play/StageArg.h"
+#include "rules/BoardRules.h"
+#include "rules/Const.h"
+#include "rules/MondaiConst.h"
+#include "rules/StageInfo.h"
 #include "storage/Progress.h"
-
 #include "support/FrontEndRig.h"
 #include "support/SolutionDrag.h"
 
@@ -30,17 +32,6 @@ namespace tangrelle {
 namespace {
 
 constexpr int BUSY_LEVEL = 8;   // level 9: 8 x 8 boards, no turning
-
-std::vector<int> intList(const std::string& text) {
-    std::vector<int> out;
-    size_t at = 0;
-    while (at <= text.size()) {
-        const size_t comma = std::min(text.find(',', at), text.size());
-        out.push_back(std::stoi(text.substr(at, comma - at)));
-        at = comma + 1;
-    }
-    return out;
-}
 
 // Places `piece` (panel `panelNo`) where the solution has it; false when the rules refuse.
 bool placeBySolution(std::vector<int>& kinds, const std::vector<int>& solution, int w, int piece,
@@ -108,14 +99,15 @@ BusyPlan bestPlan(const std::vector<int>& start, const std::vector<int>& solutio
 BusyPlan busiestStage() {
     BusyPlan best;
     for (int s = 0; s < Const::retMondaiCount(BUSY_LEVEL); ++s) {
-        const std::string info = MondaiConst::retStageInfo(BUSY_LEVEL, s);
-        const size_t a = info.find(':'), b = info.find(':', a + 1);
-        const int w = std::stoi(info.substr(0, a));
-        const std::vector<int> panels = intList(info.substr(a + 1, b - a - 1));
-        const std::vector<int> solution = intList(info.substr(b + 1));
+        std::string error;
+        const std::optional<StageInfo> stage = parseStageInfo(MondaiConst::retStageInfo(BUSY_LEVEL, s), error);
+        if (!stage) continue;
+        const int w = stage->width;
+        const std::vector<int>& panels = stage->panels;
+        const std::vector<int>& solution = stage->grid;
         std::vector<int> kinds(solution.size(), Const::PANEL_KBN_NONE);
         for (size_t i = 0; i < solution.size(); ++i)
-            if (solution[i] == 98) kinds[i] = Const::PANEL_KBN_BLANK;
+            if (solution[i] == StageInfo::HOLE) kinds[i] = Const::PANEL_KBN_BLANK;
         if (!placeBySolution(kinds, solution, w, 0, panels[0], true)) continue;
         board::refreshCorners(kinds, w, w);
         BusyPlan plan = bestPlan(kinds, solution, panels, 1u);

@@ -11,11 +11,11 @@
 #include <set>
 #include <vector>
 
-#include "catalogue/Const.h"
-#include "catalogue/MondaiConst.h"
-#include "generator/StageInfo.h"
-#include "generator/StageRules.h"
 #include "generator/StageSolver.h"
+#include "rules/Const.h"
+#include "rules/MondaiConst.h"
+#include "rules/StageInfo.h"
+#include "rules/StageRules.h"
 
 namespace tangrelle {
 namespace {

@@ -17,9 +17,10 @@
 #include <vector>
 
 #include "platform/store/SqliteStore.h"
-#include "support/ServiceDoubles.h"
-#include "catalogue/Const.h"
+#include "rules/Const.h"
+#include "rules/ListFormats.h"
 #include "storage/Progress.h"
+#include "support/ServiceDoubles.h"
 
 namespace tangrelle {
 namespace {

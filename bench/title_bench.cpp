@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "FrameTiming.h"
-#include "catalogue/Const.h"
 #include "platform/Director.h"
+#include "rules/Const.h"
 #include "storage/Progress.h"
 #include "title/TitleMgr.h"
 

@@ -1,6 +1,7 @@
 # The browser build (configured with emcmake, see scripts/web.sh): the game's libraries as on
-# the desktop, the page's own front-end folder src/platform/web, and the game's data packed
-# for the page. Output: ${TG_BIN}/page (index.html, .js, .wasm, .data, the service worker,
+# the desktop, the page's platform pieces (src/platform/web), the page's program (src/app/web
+# with the start-up shared with the desktop in src/app), and the game's data packed for the
+# page. Output: ${TG_BIN}/page (index.html, .js, .wasm, .data, the service worker,
 # the manifest and the icons), ready to be served as static files.
 set(TANGRELLE_HOST_BUILD "" CACHE PATH
     "A native build tree of this project: its tangrelle-synth and tangrelle-icon make the clips and icons")
@@ -39,16 +40,32 @@ add_custom_target(tangrelle_web_data DEPENDS ${TG_WEB_DATA}/.stamp)
 
 # clang 14 has only <experimental/coroutine>, and warns on every use of it; EM_ASM's $0 is
 # an identifier with a '$' to -Wpedantic.
-foreach(t tangrelle_platform tangrelle_store tangrelle_game tangrelle_sdl)
+foreach(t tangrelle_platform tangrelle_store tangrelle_rules tangrelle_game
+          tangrelle_sdl)
   target_compile_options(${t} PRIVATE -Wno-deprecated-experimental-coroutine)
 endforeach()
 
-file(GLOB TG_WEB_SRC CONFIGURE_DEPENDS ${TG_ROOT}/src/platform/web/*.cpp)
+# The page's stand-ins for what the desktop does with a thread and with fontconfig go into
+# the libraries that declare them; the other platform pieces (page bridge, first-touch
+# sound, share) are tangrelle_web.
+set(TG_WEB_WORKER ${TG_ROOT}/src/platform/web/InlineWorkerThread.cpp)
+set(TG_WEB_FONT_LOOKUP ${TG_ROOT}/src/platform/web/FixedFontLookup.cpp)
+target_sources(tangrelle_platform PRIVATE ${TG_WEB_WORKER})
+target_sources(tangrelle_sdl PRIVATE ${TG_WEB_FONT_LOOKUP})
+file(GLOB TG_WEB_PLATFORM_SRC CONFIGURE_DEPENDS ${TG_ROOT}/src/platform/web/*.cpp)
+list(REMOVE_ITEM TG_WEB_PLATFORM_SRC ${TG_WEB_WORKER} ${TG_WEB_FONT_LOOKUP})
+add_library(tangrelle_web STATIC ${TG_WEB_PLATFORM_SRC})
+target_link_libraries(tangrelle_web PUBLIC tangrelle_sdl PRIVATE PkgConfig::SDL2)
+tg_warnings(tangrelle_web)
+target_compile_options(tangrelle_web PRIVATE -Wno-deprecated-experimental-coroutine
+                       -Wno-dollar-in-identifier-extension)
+
+file(GLOB TG_WEB_APP_SRC CONFIGURE_DEPENDS ${TG_ROOT}/src/app/web/*.cpp)
 # The page has its own main; the test-script player (--script FILE) is the desktop's only.
 list(REMOVE_ITEM TG_APP_SRC ${TG_ROOT}/src/app/main.cpp ${TG_ROOT}/src/app/ScriptPlayer.cpp)
 file(WRITE ${TG_BIN}/web-library-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
-add_executable(tangrelle ${TG_APP_SRC} ${TG_WEB_SRC})
-target_link_libraries(tangrelle PRIVATE tangrelle_game tangrelle_sdl tangrelle_store PkgConfig::SDL2)
+add_executable(tangrelle ${TG_APP_SRC} ${TG_WEB_APP_SRC})
+target_link_libraries(tangrelle PRIVATE tangrelle_game tangrelle_web tangrelle_sdl tangrelle_store PkgConfig::SDL2)
 target_compile_definitions(tangrelle PRIVATE TANGRELLE_VERSION="${PROJECT_VERSION}")
 tg_warnings(tangrelle)
 target_compile_options(tangrelle PRIVATE -Wno-deprecated-experimental-coroutine -Wno-dollar-in-identifier-extension)

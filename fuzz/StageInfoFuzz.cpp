@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "generator/StageInfo.h"
-#include "generator/StageRules.h"
 #include "generator/StageSolver.h"
-#include "generator/StageTableCheck.h"
+#include "rules/StageInfo.h"
+#include "rules/StageRules.h"
+#include "rules/StageTableCheck.h"
 
 namespace {
 

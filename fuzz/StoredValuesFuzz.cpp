@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/Const.h"
-#include "support/ServiceDoubles.h"
+#include "rules/Const.h"
+#include "rules/ListFormats.h"
 #include "storage/Progress.h"
+#include "support/ServiceDoubles.h"
 
 namespace {
 

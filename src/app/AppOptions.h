@@ -8,6 +8,12 @@
 
 namespace tangrelle {
 
+// A stage picked on the command line, as indexes (level 0.., stage 0.. within the level).
+struct StageChoice {
+    int catNo = 0;
+    int stageNo = 0;
+};
+
 // The command line, parsed. Scene factories read what concerns them.
 struct AppOptions {
     bool help = false;
@@ -20,8 +26,7 @@ struct AppOptions {
     float screenshotAfter = 0.0f;        // --after SECONDS
     long frames = -1;                    // --frames N
     std::string sceneName = "TitleScene";// --scene (gallery | generator | title | game)
-    // --stage LEVEL-STAGE, both counted from 1 as the player sees them ("3-12").
-    std::optional<int> stageLevel, stageNumber;
+    std::optional<StageChoice> stage;    // --stage LEVEL-STAGE ("3-12" is {2, 11}), in the table
     AdsMode ads = AdsMode::Simulated;    // --ads sim|off|fail
     bool debug = false;                  // --debug
     std::string screenshotDir;           // --screenshot-dir DIR (the author's screenshot key)

@@ -5,9 +5,9 @@
 
 #include "app/AppOptions.h"
 #include "generator/StageGenerator.h"
-#include "generator/StageInfo.h"
 #include "platform/PrintableText.h"
 #include "play/StageArg.h"
+#include "rules/StageInfo.h"
 
 namespace tangrelle {
 
@@ -133,12 +133,11 @@ ParseResult parseArguments(int argc, const char* const* argv) {
                 return fail("--scene needs title, game, gallery or generator");
             sceneGiven = true;
         } else if (arg == "--stage") {
-            int catNo = 0, stageNo = 0;
+            StageChoice choice;
             if (!value(text)) return fail("--stage needs LEVEL-STAGE, for example 1-1");
             std::string error;
-            if (!parseStageArg(text, catNo, stageNo, error)) return fail(error);
-            o.stageLevel = catNo + 1;
-            o.stageNumber = stageNo + 1;
+            if (!parseStageArg(text, choice.catNo, choice.stageNo, error)) return fail(error);
+            o.stage = choice;
         } else if (arg == "--ads") {
             if (!value(text)) return fail("--ads needs sim, off or fail");
             if (text == "sim") o.ads = AdsMode::Simulated;
@@ -175,7 +174,7 @@ ParseResult parseArguments(int argc, const char* const* argv) {
         }
     }
     if (const std::string error = generatorSettingsError(o); !error.empty()) return fail(error);
-    if (o.stageLevel && !sceneGiven) o.sceneName = "GameScene";
+    if (o.stage && !sceneGiven) o.sceneName = "GameScene";
     if (afterGiven && o.screenshotPath.empty()) return fail("--after goes with --screenshot FILE");
     return result;
 }

@@ -1,20 +1,14 @@
-#include <chrono>
 #include <iostream>
 #include <memory>
 
 #include "app/AppOptions.h"
-#include "app/Scenes.h"
 #include "app/ScriptPlayer.h"
-#include "platform/Director.h"
+#include "app/Session.h"
 #include "platform/PrintableText.h"
-#include "platform/SeededRandom.h"
-#include "platform/PendingWritesStore.h"
-#include "platform/SimulatedAds.h"
 #include "platform/sdl/ErrorBox.h"
 #include "platform/sdl/FrontEnd.h"
 #include "platform/store/DataFolderLock.h"
 #include "platform/store/SqliteStore.h"
-#include "play/StageArg.h"
 
 using namespace tangrelle;
 
@@ -23,10 +17,6 @@ namespace {
 int fail(const std::string& message, int code) {
     std::cerr << "tangrelle: " << printableText(message) << "\n";
     return code;
-}
-
-uint64_t clockSeed() {
-    return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
 }  // namespace
@@ -47,15 +37,6 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // --stage: checked against the level's stage count before anything starts.
-    int stageCat = -1, stageIndex = -1;
-    if (options.stageLevel && options.stageNumber) {
-        std::string stageError;
-        if (!parseStageArg(std::to_string(*options.stageLevel) + "-" + std::to_string(*options.stageNumber),
-                           stageCat, stageIndex, stageError))
-            return fail(stageError, 2);
-    }
-
     // Start-up failures also go to a message box for a player who started the game from the
     // desktop and sees no terminal; automated runs (screenshots, counted frames, scripts)
     // keep to stderr and never wait for a click. The exit code stays 1.
@@ -66,15 +47,7 @@ int main(int argc, char** argv) {
         return code;
     };
 
-    sdl::FrontEndConfig config;
-    config.assetsDir = options.assetsDir;
-    config.dataDir = options.dataDir;
-    config.japanese = options.japanese;
-    config.programPath = argc > 0 ? argv[0] : "";
-    config.windowWidth = options.windowWidth;
-    config.windowHeight = options.windowHeight;
-    config.debug = options.debug;
-    sdl::FrontEnd frontEnd(config);
+    sdl::FrontEnd frontEnd(frontEndConfigOf(options, argc > 0 ? argv[0] : ""));
 
     std::string error;
     if (!frontEnd.initFolders(error)) return failAtStart(error);
@@ -91,36 +64,21 @@ int main(int argc, char** argv) {
     if (!sqlite) return failAtStart("cannot open the settings store: " + error);
     if (!frontEnd.initVideo(error)) return failAtStart(error);
 
-    Director director;
-    // What cannot be written now (a full disk) is kept and written again; the player is
-    // told once.
-    PendingWritesStore store(*sqlite, frontEnd.log(), [&] {
-        director.showNotice(PendingWritesStore::troubleText(frontEnd.system().isJapanese()));
-    });
-    if (stageCat >= 0) chooseStage(store, stageCat, stageIndex);
+    Session session(options, frontEnd, *sqlite);
     // At quit: one last try for anything still waiting.
     auto saveAtQuit = [&] {
+        PendingWritesStore& store = session.store();
         if (!store.flush())
             std::cerr << "tangrelle: " << store.pendingCount()
                       << " settings could not be saved (the disk is full or failing)\n";
     };
-
-    SeededRandom random(options.seed ? *options.seed : clockSeed());
-    SimulatedAds ads(options.ads, director.overlay(), frontEnd.log());
-    Services services{store,           random,           frontEnd.log(),      frontEnd.audio(),
-                      frontEnd.system(), ads,            frontEnd.share(),    frontEnd.keyboard(),
-                      frontEnd.localTime(), frontEnd.capture(), director};
-    director.setServices(services);
-    frontEnd.attach(director);
-    registerScenes(director, options);
-    director.start(options.sceneName);
-    if (!director.screen()) return failAtStart("cannot open the scene " + options.sceneName);
+    if (!session.start(error)) return failAtStart(error);
 
     if (!options.scriptPath.empty()) {
         ScriptPlayer script;
         if (!script.load(options.scriptPath, error)) return fail(error, 2);
-        const int scriptCode = script.run(frontEnd, director);
-        director.stop();
+        const int scriptCode = script.run(frontEnd, session.director());
+        session.director().stop();
         saveAtQuit();
         return scriptCode;
     }
@@ -132,7 +90,7 @@ int main(int argc, char** argv) {
     const int code = frontEnd.run(limits);
     frontEnd.prepareForProcessExit();
     // The screen's players and ad objects refer to the services: it goes first.
-    director.stop();
+    session.director().stop();
     saveAtQuit();
     return code;
 }

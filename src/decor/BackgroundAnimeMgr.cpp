@@ -1,3 +1,4 @@
+// The drifting decorations behind both screens.
 #include "decor/BackgroundAnimeMgr.h"
 
 #include "platform/Screen.h"

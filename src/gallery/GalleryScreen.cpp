@@ -1,6 +1,6 @@
 #include "gallery/GalleryScreen.h"
 
-#include "catalogue/Const.h"
+#include "rules/Const.h"
 
 namespace tangrelle {
 

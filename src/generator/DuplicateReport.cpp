@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "catalogue/Const.h"
-#include "catalogue/MondaiConst.h"
+#include "rules/Const.h"
+#include "rules/MondaiConst.h"
 
 namespace tangrelle {
 

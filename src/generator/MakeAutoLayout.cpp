@@ -1,7 +1,7 @@
 #include "generator/MakeAutoLayout.h"
 
-#include "catalogue/Const.h"
 #include "generator/MakeAutoMgr.h"
+#include "rules/Const.h"
 
 namespace tangrelle {
 

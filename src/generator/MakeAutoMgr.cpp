@@ -1,9 +1,10 @@
+// The stage generator screen: settings, the worker that makes stages and the strings it prints.
 #include "generator/MakeAutoMgr.h"
 
-#include "catalogue/Const.h"
 #include "generator/DuplicateReport.h"
 #include "generator/MakeAutoLayout.h"
 #include "platform/SeededRandom.h"
+#include "rules/Const.h"
 
 namespace tangrelle {
 
@@ -52,14 +53,14 @@ void MakeAutoMgr::open() {
     check();
     const std::string bad = StageGenerator::checkSettings(settings_);
     if (!bad.empty()) {
-        services().log.write("refused: " + bad);
+        services().log.output("refused: " + bad);
         if (statusText) statusText->setText(bad);
     }
 }
 
 void MakeAutoMgr::check() {
     for (const std::string& line : DuplicateReport::checkBuiltIn(Const::CATEGORY_COUNT - 1))
-        services().log.write(line);
+        services().log.output(line);
 }
 
 void MakeAutoMgr::pushBtn(const std::string& btnName) {
@@ -71,7 +72,7 @@ void MakeAutoMgr::pushBtn(const std::string& btnName) {
         addList.push_back(addStr);
         std::string all;
         for (const std::string& line : addList) all += line + "\n";
-        services().log.write(all);
+        services().log.output(all);
     } else if (btnName == "CLEAR") {
         addList.clear();
     } else if (btnName == "STOP") {
@@ -84,7 +85,7 @@ void MakeAutoMgr::start() {
     joinWorker();
     const std::string bad = StageGenerator::checkSettings(settings_);
     if (!bad.empty()) {
-        services().log.write("refused: " + bad);
+        services().log.output("refused: " + bad);
         if (statusText) statusText->setText(bad);
         return;
     }
@@ -108,11 +109,11 @@ void MakeAutoMgr::update(float) { flushWorker(); }
 
 void MakeAutoMgr::flushWorker() {
     if (!handover_) return;
-    for (const std::string& line : handover_->takeLines()) services().log.write(line);
+    for (const std::string& line : handover_->takeLines()) services().log.output(line);
     MakeAutoResult result;
     if (!handover_->takeResult(result)) return;
     joinWorker();
-    for (const std::string& line : handover_->takeLines()) services().log.write(line);
+    for (const std::string& line : handover_->takeLines()) services().log.output(line);
     running_ = false;
     showResult(result);
 }

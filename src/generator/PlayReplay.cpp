@@ -4,9 +4,9 @@
 #include <map>
 #include <set>
 
-#include "catalogue/Const.h"
-#include "generator/StageRules.h"
-#include "play/BoardRules.h"
+#include "rules/BoardRules.h"
+#include "rules/Const.h"
+#include "rules/StageRules.h"
 
 namespace tangrelle {
 

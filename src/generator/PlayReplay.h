@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "generator/StageInfo.h"
 #include "generator/StageSolver.h"
+#include "rules/StageInfo.h"
 
 namespace tangrelle {
 
-// Checks against the play screen's own rule functions (play/BoardRules.h), one placement
+// Checks against the play screen's own rule functions (rules/BoardRules.h), one placement
 // at a time.
 class PlayReplay {
 public:

@@ -6,8 +6,8 @@
 
 #include "generator/FrontMoves.h"
 #include "generator/MakeAutoConst.h"
-#include "generator/StageInfo.h"
 #include "platform/SeededRandom.h"
+#include "rules/StageInfo.h"
 
 namespace tangrelle {
 
@@ -509,7 +509,7 @@ std::string StageGenerator::formatBoard(const std::vector<int>& board, int width
         const int v = board[i];
         if (!finished && v == FREE) s += "-- ";
         else if (finished && v == OBSTACLE) s += "-- ";
-        else if (v == BLOCKED) s += "99 ";
+        else if (v == BLOCKED) s += std::to_string(StageInfo::EMPTY) + " ";
         else s += twoDigits(v) + " ";
         if (width > 0 && (i + 1) % static_cast<std::size_t>(width) == 0) s += "\n";
     }
@@ -527,8 +527,8 @@ std::string StageGenerator::formatOutput(int width, const std::vector<int>& useP
     for (std::size_t i = 0; i < board.size(); ++i) {
         if (i) s += ",";
         const int v = board[i];
-        if (v == BLOCKED) s += "99";
-        else if (v == OBSTACLE) s += "98";
+        if (v == BLOCKED) s += std::to_string(StageInfo::EMPTY);
+        else if (v == OBSTACLE) s += std::to_string(StageInfo::HOLE);
         else s += std::to_string(v);
     }
     return s;

@@ -8,9 +8,9 @@
 #include <memory>
 #include <set>
 
-#include "catalogue/Const.h"
-#include "generator/StageRules.h"
 #include "generator/SubtreeMemo.h"
+#include "rules/Const.h"
+#include "rules/StageRules.h"
 
 namespace tangrelle {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/StageInfo.h"
+#include "rules/StageInfo.h"
 
 namespace tangrelle {
 
@@ -20,7 +20,7 @@ struct SolveResult {
     long long solutions = 0;      // distinct finished boards
     long long nodes = 0;          // search nodes visited
     bool limitReached = false;    // the count is a lower bound
-    std::vector<std::vector<int>> grids;  // kept solutions: piece index, 98 or 99 per cell
+    std::vector<std::vector<int>> grids;  // kept solutions: piece index, StageInfo::HOLE or EMPTY per cell
 };
 
 // Counts the finished boards a player can reach on a stage under the play rules: every tray

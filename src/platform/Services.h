@@ -41,10 +41,14 @@ public:
     virtual float range(float a, float b) = 0;
 };
 
+// The debug log, and the few screens whose printed lines are their product (the stage
+// generator's stage strings): `output` is for those and reaches the person who ran the
+// program however the log is kept.
 class Log {
 public:
     virtual ~Log() = default;
     virtual void write(std::string_view line) = 0;
+    virtual void output(std::string_view line) { write(line); }
 };
 
 // One clip in one player. Clip ids name the synthesized clips ("game/haiti", "game/bgm").

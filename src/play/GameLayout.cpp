@@ -2,12 +2,13 @@
 
 #include <string>
 
-#include "catalogue/Const.h"
 #include "decor/BackgroundAnimeMgr.h"
-#include "play/GameMgr.h"
 #include "platform/Viewport.h"
+#include "play/GameMgr.h"
 #include "play/TutorialTexts.h"
 #include "play/views/SoundSwitchLook.h"
+#include "rules/Const.h"
+#include "ui/NodeBuilders.h"
 
 namespace tangrelle {
 
@@ -22,35 +23,19 @@ Vec2 slotPosition(int j) {
 namespace {
 
 using namespace layout;
+using ui::image;
+using ui::label;
 
 constexpr Color INK{0.30f, 0.27f, 0.38f, 1.0f};
 constexpr Color WHITE{1, 1, 1, 1};
 constexpr Color FREE_CELL{0.80f, 0.75f, 0.93f, 1.0f};
 
-Node* image(Node& parent, const std::string& name, const std::string& picture, Vec2 pos,
-            Vec2 size) {
-    Node* n = parent.addChild(name);
-    n->picture = picture;
-    n->position = pos;
-    n->size = size;
-    return n;
-}
-
-Node* text(Node& parent, const std::string& name, Vec2 pos, float size, Color color,
-           TextAlign align = TextAlign::Center) {
-    Node* n = parent.addChild(name);
-    n->position = pos;
-    n->text = Text{"", size, color, align};
-    return n;
-}
-
 // A full-screen node that swallows every touch while it is shown; GameMgr keeps it as large
 // as the window (see fitCovers).
 Node* blocker(GameMgr& mgr, Node& parent, const std::string& name, Color color) {
-    Node* n = image(parent, name, "ui/white", {0, 0}, COVER_SIZE);
+    Node* n = ui::touchCover(parent, name, COVER_SIZE);
     mgr.coverNodes.push_back(n);
     n->color = color;
-    n->onPointer = [](Node&, const PointerEvent&) { return true; };
     return n;
 }
 
@@ -129,8 +114,8 @@ void buildHeader(GameMgr& mgr, Node& root) {
     mgr.headerObj = root.addChild("header");
     Node& h = *mgr.headerObj;
     image(h, "bar", "header/bar", {0, HEADER_Y}, HEADER_BAR_SIZE);
-    mgr.hCategoryText = text(h, "level", {-270, HEADER_Y}, 38, INK, TextAlign::Left);
-    mgr.hStageNoText = text(h, "stageNo", {-90, HEADER_Y}, 38, INK, TextAlign::Left);
+    mgr.hCategoryText = label(h, "level", "", {-270, HEADER_Y}, 38, INK, TextAlign::Left);
+    mgr.hStageNoText = label(h, "stageNo", "", {-90, HEADER_Y}, 38, INK, TextAlign::Left);
     mgr.hPanelCountImg = image(h, "size", "header/size/0", {150, HEADER_Y}, {80, 80});
     mgr.hRotateImg = image(h, "rotate", "header/rotate_off", {245, HEADER_Y}, {80, 80});
 }
@@ -146,7 +131,7 @@ void buildButtons(GameMgr& mgr, Node& root) {
     mgr.settingBtn = button(mgr, *row, "SETTING", "button/setting", at(4), size);
     Node* hint = mgr.hintBtn->btnImg;
     mgr.hintBadgeImg = image(*hint, "badge", "badge/hint_on", {34, 34}, {46, 46});
-    mgr.hintBadgeText = text(*mgr.hintBadgeImg, "count", {0, 0}, 26, WHITE);
+    mgr.hintBadgeText = label(*mgr.hintBadgeImg, "count", "", {0, 0}, 26, WHITE);
 }
 
 void buildTray(GameMgr& mgr, Node& root) {
@@ -217,12 +202,11 @@ void buildTutorial(GameMgr& mgr, Node& root) {
     }
     mgr.tDescriptionImg = image(t, "description", "tuto/window", {0, TUTO_PLATE_Y}, TUTO_PLATE_SIZE);
     mgr.tDescriptionText = mgr.tDescriptionImg->addChild("lines");
-    text(*mgr.tDescriptionText, "line0", {0, 30}, 27, INK);
-    text(*mgr.tDescriptionText, "line1", {0, -12}, 27, INK);
+    label(*mgr.tDescriptionText, "line0", "", {0, 30}, 27, INK);
+    label(*mgr.tDescriptionText, "line1", "", {0, -12}, 27, INK);
     mgr.tutoBtn = button(mgr, t, "TUTO_NEXT", "button/tuto_next", TUTO_BTN_POS, TUTO_BTN_SIZE);
     mgr.tutoBtn->gameMgr = mgr.tutoTarget.get();  // its press goes to pushTutoBtn
-    Node* label = text(*mgr.tutoBtn->btnImg, "label", TUTO_BTN_LABEL, 32, WHITE);
-    label->text->value = "NEXT";
+    label(*mgr.tutoBtn->btnImg, "label", "NEXT", TUTO_BTN_LABEL, 32, WHITE);
     mgr.tFingerImg = image(t, "finger", "tuto/finger", {0, 0}, {90, 90});
 }
 
@@ -232,8 +216,7 @@ void buildSettings(GameMgr& mgr, Node& root) {
     s.active = false;
     blocker(mgr, s, "dim", Color{0.2f, 0.18f, 0.25f, 0.45f});
     Node* w = image(s, "window", "settings/window", SETTING_WINDOW_POS, SETTING_WINDOW_SIZE);
-    Node* title = text(*w, "title", {0, 165}, 40, INK);
-    title->text->value = "SETTINGS";
+    label(*w, "title", "SETTINGS", {0, 165}, 40, INK);
     auto row = [&](const char* name, const char* icon, float y, Node*& knob,
                    std::unique_ptr<BtnMgr>& btn, const char* btnName) {
         image(*w, std::string(name) + "Icon", icon, {-140, y}, {96, 96});
@@ -260,11 +243,11 @@ void buildMovieOffer(GameMgr& mgr, Node& root) {
     Node* w = image(*mgr.movieWindowObj, "window", "movie/window", {0, MOVIE_WINDOW_Y},
                     MOVIE_WINDOW_SIZE);
     image(*w, "icon", "movie/icon", {0, 85}, {110, 110});
-    mgr.movieText = text(*w, "text", {0, -10}, 27, INK);
+    mgr.movieText = label(*w, "text", "", {0, -10}, 27, INK);
     mgr.movieYesBtn = button(mgr, *w, "MOVIE_YES", "button/yes", {-125, -115}, MOVIE_BTN_SIZE);
     mgr.movieNoBtn = button(mgr, *w, "MOVIE_NO", "button/no", {125, -115}, MOVIE_BTN_SIZE);
-    text(*mgr.movieYesBtn->btnImg, "label", {30, 0}, 34, WHITE);
-    text(*mgr.movieNoBtn->btnImg, "label", {30, 0}, 34, WHITE);
+    label(*mgr.movieYesBtn->btnImg, "label", "", {30, 0}, 34, WHITE);
+    label(*mgr.movieNoBtn->btnImg, "label", "", {30, 0}, 34, WHITE);
 }
 
 void buildResult(GameMgr& mgr, Node& root) {
@@ -282,13 +265,12 @@ void buildResult(GameMgr& mgr, Node& root) {
                                       {-220.0f + 110.0f * static_cast<float>(i), 200}, {108, 108}));
     mgr.rBonusHintImg = image(r, "bonus", "result/bonus_hint", {225, 160}, {150, 150});
     mgr.rCompleteObj = image(r, "complete", "result/complete", {0, 20}, {480, 130});
-    mgr.rCompleteLevelText = text(*mgr.rCompleteObj, "text", {0, 0}, 36, WHITE);
+    mgr.rCompleteLevelText = label(*mgr.rCompleteObj, "text", "", {0, 0}, 36, WHITE);
     mgr.rBtnObj = r.addChild("buttons");
     mgr.rNextBtn = button(mgr, *mgr.rBtnObj, "RES_NEXT", "button/next", RESULT_NEXT_POS,
                           RESULT_NEXT_SIZE);
-    Node* nextLabel = text(*mgr.rNextBtn->btnImg, "label", {-50, 14}, 40, WHITE);
-    nextLabel->text->value = "NEXT";
-    mgr.rNextStageText = text(*mgr.rNextBtn->btnImg, "stage", {-50, -27}, 26, WHITE);
+    label(*mgr.rNextBtn->btnImg, "label", "NEXT", {-50, 14}, 40, WHITE);
+    mgr.rNextStageText = label(*mgr.rNextBtn->btnImg, "stage", "", {-50, -27}, 26, WHITE);
     mgr.rHomeBtn = button(mgr, *mgr.rBtnObj, "RES_HOME", "button/home", {-130, RESULT_ROW_Y},
                           {110, 110});
     mgr.rReviewBtn = button(mgr, *mgr.rBtnObj, "RES_REVIEW", "button/review",
@@ -296,8 +278,8 @@ void buildResult(GameMgr& mgr, Node& root) {
     mgr.rTweetBtn = button(mgr, r, "RES_TWEET", "button/share", RESULT_SHARE_POS, RESULT_SHARE_SIZE);
     mgr.rTweetBtnImg = mgr.rTweetBtn->btnImg;
     mgr.rTweetLabel = mgr.rTweetBtnImg->addChild("labels");
-    text(*mgr.rTweetLabel, "line0", {0, 22}, 27, WHITE, TextAlign::Left);
-    text(*mgr.rTweetLabel, "line1", {-55, -27}, 22, WHITE);
+    label(*mgr.rTweetLabel, "line0", "", {0, 22}, 27, WHITE, TextAlign::Left);
+    label(*mgr.rTweetLabel, "line1", "", {-55, -27}, 22, WHITE);
     mgr.rTweetNumObj = mgr.rTweetBtnImg->addChild("digits");
     for (int i = 0; i < 3; ++i)
         mgr.rTweetNumImgs[static_cast<size_t>(i)] =

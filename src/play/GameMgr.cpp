@@ -2,18 +2,22 @@
 #include "play/GameMgr.h"
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 
-#include "catalogue/Const.h"
-#include "catalogue/MondaiConst.h"
 #include "config/GameConfig.h"
 #include "decor/BackgroundAnimeMgr.h"
 #include "decor/Cam.h"
 #include "platform/InputDispatcher.h"
-#include "play/BoardRules.h"
 #include "play/GameLayout.h"
 #include "play/StoredHintBoard.h"
 #include "play/views/SoundSwitchLook.h"
+#include "rules/BoardRules.h"
+#include "rules/Const.h"
+#include "rules/ListFormats.h"
+#include "rules/MondaiConst.h"
+#include "rules/StageInfo.h"
+#include "rules/StageRules.h"
 #include "storage/Progress.h"
 
 namespace tangrelle {
@@ -26,34 +30,12 @@ struct TutoTarget : ButtonTarget {
     GameMgr& mgr;
 };
 
-// A stage info string split into its three fields; false when it is not a well-formed
-// stage (wrong width, no pieces, a grid of the wrong size or with foreign entries).
-bool parseStageInfo(const std::string& info, int& w, std::vector<int>& panels,
-                    std::vector<int>& grid) {
-    const auto a = info.find(':');
-    const auto b = a == std::string::npos ? a : info.find(':', a + 1);
-    if (b == std::string::npos) return false;
-    try {
-        w = std::stoi(info.substr(0, a));
-    } catch (...) {
-        return false;
-    }
-    panels = parseIntList(info.substr(a + 1, b - a - 1), -1);
-    grid = parseIntList(info.substr(b + 1), -1);
-    const int k = static_cast<int>(panels.size());
-    if (w < 4 || w > 8 || k < 1 || k > layout::TRAY_SLOTS) return false;
-    if (static_cast<int>(grid.size()) != w * w) return false;
-    for (int p : panels)
-        if (p < 0 || p >= Const::PANEL_COUNT) return false;
-    for (int g : grid)
-        if (!(g == 98 || g == 99 || (g >= 0 && g < k))) return false;
-    return true;
-}
+// Every piece of a stage has its own slot in the tray.
+static_assert(StageInfo::MAX_PIECES <= layout::TRAY_SLOTS);
 
 bool stageExists(int cat, int stage) {
-    int w = 0;
-    std::vector<int> p, g;
-    return parseStageInfo(MondaiConst::retStageInfo(cat, stage), w, p, g);
+    std::string error;
+    return parseStageInfo(MondaiConst::retStageInfo(cat, stage), error).has_value();
 }
 
 }  // namespace
@@ -127,13 +109,12 @@ void GameMgr::open() {
     hCategoryText->text->value = "Level " + std::to_string(selCategoryNo + 1);
     clearCount = store.getInt(Const::DATA_CLEAR_COUNT, 0);
     // 4.
-    isRotate = !(selCategoryNo == 0 || selCategoryNo == 2 || selCategoryNo == 4 ||
-                 selCategoryNo == 6 || selCategoryNo == 8);
+    const std::optional<LevelRule> rule = StageRules::levelRule(selCategoryNo);
+    isRotate = rule && rule->turning;
     hRotateImg->picture = isRotate ? hRotateOnSp : hRotateOffSp;
-    // 5.
-    static constexpr int SIZE_MARK[Const::CATEGORY_COUNT] = {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 3, 4};
-    if (selCategoryNo >= 0 && selCategoryNo < Const::CATEGORY_COUNT)
-        hPanelCountImg->picture = hPanelCountSps[static_cast<size_t>(SIZE_MARK[selCategoryNo])];
+    // 5. The size marks run from the smallest board to the largest.
+    if (rule)
+        hPanelCountImg->picture = hPanelCountSps[static_cast<size_t>(rule->width - StageInfo::MIN_WIDTH)];
     // 6.
     if (soundMgr->bgmKbn == 1) {
         setBgmSwitchImg->position = {layout::KNOB_ON_X, 0};
@@ -167,13 +148,11 @@ void GameMgr::open() {
         for (auto& t : tSelPanelMgrs) t->root->active = false;
         tutoBtn->btnImg->active = false;
     } else {
-        tutoKbn = 99;
+        tutoKbn = TUTO_NONE;
     }
     // 10. One clear code per stage of the level; a damaged or short list reads as not cleared.
-    categoryClearArray = parseIntList(store.getString(scoreKey(selCategoryNo), ""), 0);
-    categoryClearArray.resize(static_cast<size_t>(Const::retMondaiCount(selCategoryNo)), 0);
-    for (int& c : categoryClearArray)
-        if (c != 1) c = 0;
+    categoryClearArray = normaliseClearCodes(parseIntList(store.getString(scoreKey(selCategoryNo), ""), 0),
+                                             Const::retMondaiCount(selCategoryNo));
     // 11.
     panelParentObj->active = false;
     panelParentObj->scale = {0.5f, 0.5f};
@@ -212,12 +191,13 @@ void GameMgr::updateHintBadge() {
 }
 
 bool GameMgr::decodeStage(const std::string& info) {
-    int w = 0;
-    std::vector<int> panels, grid;
-    if (!parseStageInfo(info, w, panels, grid)) return false;
-    width = height = w;
-    hintPanelArray = grid;
-    const int k = static_cast<int>(panels.size());
+    std::string error;
+    const std::optional<StageInfo> stage = parseStageInfo(info, error);
+    if (!stage) return false;
+    width = height = stage->width;
+    hintPanelArray = stage->grid;
+    const std::vector<int>& panels = stage->panels;
+    const int k = stage->pieceCount();
     const int n = width * height;
     selPanelArray.assign(static_cast<size_t>(k), 0);
     hintIndexArray.assign(static_cast<size_t>(k), 0);
@@ -282,10 +262,10 @@ void GameMgr::makeStage() {
                                 ((height - 1) / 2.0f - static_cast<float>(r)) * PANEL_SIZE};
             v.root->active = true;
             int line = 0;
-            if (r == 0 || gridAt(i - width) == 98) line += 1000;
-            if (r == height - 1 || gridAt(i + width) == 98) line += 100;
-            if (c == 0 || gridAt(i - 1) == 98) line += 10;
-            if (c == width - 1 || gridAt(i + 1) == 98) line += 1;
+            if (r == 0 || gridAt(i - width) == StageInfo::HOLE) line += 1000;
+            if (r == height - 1 || gridAt(i + width) == StageInfo::HOLE) line += 100;
+            if (c == 0 || gridAt(i - 1) == StageInfo::HOLE) line += 10;
+            if (c == width - 1 || gridAt(i + 1) == StageInfo::HOLE) line += 1;
             v.setLine(line);
         }
     }
@@ -321,7 +301,8 @@ void GameMgr::makeStage() {
         if (k == useHintCount + 1) hintBtn->setEnable(false);
     } else {
         for (int i = 0; i < n; ++i)
-            if (gridAt(i) == 98) stageIndexDefArray[static_cast<size_t>(i)] = Const::PANEL_KBN_BLANK;
+            if (gridAt(i) == StageInfo::HOLE)
+                stageIndexDefArray[static_cast<size_t>(i)] = Const::PANEL_KBN_BLANK;
         useHintCount = 0;
     }
     // 10.

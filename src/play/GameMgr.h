@@ -9,12 +9,12 @@
 #include "platform/Screen.h"
 #include "platform/Triggers.h"
 #include "play/SelBtnMgr.h"
-#include "play/views/BtnMgr.h"
 #include "play/views/PanelPictures.h"
 #include "play/views/PickPanelMgr.h"
 #include "play/views/SelPanelMgr.h"
 #include "play/views/StagePanelMgr.h"
 #include "sound/SoundMgr.h"
+#include "ui/BtnMgr.h"
 
 namespace tangrelle {
 
@@ -170,7 +170,9 @@ public:
     int selStageNo = 0;
     int useHintCount = 0;
     int hintRemainCount = 0;
-    int tutoKbn = 99;
+    // The tutorial's step (0..7) while it runs; TUTO_NONE on every other visit.
+    static constexpr int TUTO_NONE = 99;
+    int tutoKbn = TUTO_NONE;
     int clearCount = 0;
     std::unique_ptr<Interstitial> interstitial;
     std::vector<std::unique_ptr<Interstitial>> retiredInterstitials;

@@ -3,8 +3,8 @@
 // cells that would lie beside the board are marked there.
 #include <cmath>
 
-#include "catalogue/Const.h"
 #include "play/GameMgr.h"
+#include "rules/Const.h"
 
 namespace tangrelle {
 

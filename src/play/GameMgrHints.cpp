@@ -1,11 +1,11 @@
 // The play buttons: undo, refresh, hints and the rewarded-video offer; the button names.
 #include <string>
 
-#include "catalogue/Const.h"
 #include "config/GameConfig.h"
-#include "play/BoardRules.h"
 #include "play/GameLayout.h"
 #include "play/GameMgr.h"
+#include "rules/BoardRules.h"
+#include "rules/Const.h"
 #include "storage/HintStore.h"
 
 namespace tangrelle {

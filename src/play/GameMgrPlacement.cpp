@@ -1,10 +1,10 @@
 // Dragging a tray panel, the drop test, the placement and what follows it.
 #include <string>
 
-#include "catalogue/Const.h"
-#include "play/BoardRules.h"
 #include "play/GameLayout.h"
 #include "play/GameMgr.h"
+#include "rules/BoardRules.h"
+#include "rules/Const.h"
 #include "storage/Progress.h"
 
 namespace tangrelle {
@@ -53,20 +53,20 @@ void GameMgr::btnUp(Vec2 sabunPosi) {
     if (sabunPosi.length() < 10.0f) {
         // A tap.
         pickPanelMgr->root->active = false;
-        if (tutoKbn != 99) {
+        if (tutoKbn != TUTO_NONE) {
             if (tutoKbn != 4) return;
             tutoKbn = 5;
             if (tFingerSeq) tFingerSeq->kill();
             setTutoPicture(5);
             tutoFingerAnime(2);
         }
-        if (!isRotate && tutoKbn == 99) return;
+        if (!isRotate && tutoKbn == TUTO_NONE) return;
         const int p = selPanelArray[static_cast<size_t>(selPanelIndex)];
         const int q = Const::tapSuccessor(p);
         if (q == p) return;
         selPanelArray[static_cast<size_t>(selPanelIndex)] = q;
         selPanelMgrs[static_cast<size_t>(selPanelIndex)]->setPanel(q);
-        if (tutoKbn != 99) tutoRedrawSlotCopy(selPanelIndex);
+        if (tutoKbn != TUTO_NONE) tutoRedrawSlotCopy(selPanelIndex);
         soundMgr->playSE(SoundMgr::GAME_ROTATE);
         return;
     }
@@ -78,7 +78,7 @@ void GameMgr::btnUp(Vec2 sabunPosi) {
     // Its text steps, and the tap step, take none: a panel placed there would leave the
     // later steps nothing to build on, and undo is off.
     int step = -1;
-    if (tutoKbn != 99) {
+    if (tutoKbn != TUTO_NONE) {
         if (!tutoDropAsked(tutoKbn, selPanelIndex, haitiIndex)) {
             pickPanelMgr->root->active = false;
             return;
@@ -157,7 +157,7 @@ Routine GameMgr::haitiAfterAction(std::vector<int> haitiList, bool isHint) {
     undoBtn->setEnable(true);
     refreshBtn->setEnable(true);
     hintBtn->setEnable(false);
-    if (tutoKbn != 99) {  // the tutorial's steps build on every placement made so far
+    if (tutoKbn != TUTO_NONE) {  // the tutorial's steps build on every placement made so far
         undoBtn->setEnable(false);
         refreshBtn->setEnable(false);
     }
@@ -176,7 +176,7 @@ Routine GameMgr::haitiAfterAction(std::vector<int> haitiList, bool isHint) {
 
 void GameMgr::recordTheClear(bool& bonusFlg, bool& tweetFlg) {
     // The tutorial keeps hints off to its end; the next stage's setup turns them on.
-    hintBtn->setEnable(tutoKbn == 99);
+    hintBtn->setEnable(tutoKbn == TUTO_NONE);
     const int count = Const::retMondaiCount(selCategoryNo);
     // The whole outcome is stored now, in one transaction; the result presentation only
     // shows it (the bonus hints included).

@@ -2,11 +2,12 @@
 // interstitial rhythm.
 #include <string>
 
-#include "catalogue/Const.h"
 #include "config/GameConfig.h"
 #include "play/GameLayout.h"
-#include "play/views/SoundSwitchLook.h"
 #include "play/GameMgr.h"
+#include "play/views/SoundSwitchLook.h"
+#include "rules/Const.h"
+#include "rules/StageRules.h"
 #include "storage/HintStore.h"
 
 namespace tangrelle {
@@ -145,8 +146,7 @@ Routine GameMgr::startAnime() {
     tweens().play(tween::moveXTo(*selParentObj, 0.0f, 1.0f, Ease::OutBack));
     tweens().play(tween::moveXTo(*headerObj, 0.0f, 1.0f, Ease::OutBack));
     co_await wait(1.0f);
-    const bool freeHintLevel = selCategoryNo >= 6 && selCategoryNo <= 9;
-    if (freeHintLevel && !hintBoardRestored) {
+    if (StageRules::opensWithHint(selCategoryNo) && !hintBoardRestored) {
         storeHintAtStart(0);
         routines().start(hintAction());
     } else {

@@ -1,9 +1,9 @@
 // The tutorial of the first stage: descriptions, the hand, the highlights and the gates.
 #include <string>
 
-#include "catalogue/Const.h"
 #include "play/GameLayout.h"
 #include "play/GameMgr.h"
+#include "rules/Const.h"
 
 namespace tangrelle {
 
@@ -182,7 +182,7 @@ void GameMgr::pushTutoBtn() {
             tutoKbn = 7;
             break;
         case 7:
-            tutoKbn = 99;
+            tutoKbn = TUTO_NONE;
             services().store.setInt(Const::DATA_INIT, 2);
             tutoLayer->active = false;
             fadeImg->active = true;

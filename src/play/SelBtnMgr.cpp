@@ -1,3 +1,4 @@
+// The touch area of one tray slot: turns pointer events into the play screen's press, drag and drop.
 #include "play/SelBtnMgr.h"
 
 #include "play/GameMgr.h"

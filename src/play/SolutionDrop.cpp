@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "play/BoardRules.h"
+#include "rules/BoardRules.h"
 #include "play/GameLayout.h"
 #include "play/GameMgr.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "catalogue/Const.h"
 #include "platform/PrintableText.h"
+#include "rules/Const.h"
 #include "storage/Progress.h"
 
 namespace tangrelle {

@@ -1,6 +1,7 @@
 #include "play/StoredHintBoard.h"
 
-#include "catalogue/Const.h"
+#include "rules/Const.h"
+#include "rules/StageInfo.h"
 
 namespace tangrelle {
 
@@ -14,7 +15,7 @@ bool storedHintBoardFits(const std::vector<int>& board, const std::vector<int>& 
         const int g = grid[i];
         const bool hinted = g >= 0 && g < hintUse;
         if ((kind == Const::PANEL_KBN_PANEL) != hinted) return false;
-        if ((kind == Const::PANEL_KBN_BLANK) != (g == 98)) return false;
+        if ((kind == Const::PANEL_KBN_BLANK) != (g == StageInfo::HOLE)) return false;
     }
     return true;
 }

@@ -9,7 +9,7 @@ namespace tangrelle {
 // piece), its holes are the stage's holes, and it holds only cell kinds 0..4. A board that
 // fails any of these was written for another stage (or damaged) and must not be restored.
 //   board   the stored cell kinds
-//   grid    the stage's solution grid: piece index, 99 empty, 98 hole
+//   grid    the stage's solution grid: piece index, StageInfo::EMPTY or HOLE
 bool storedHintBoardFits(const std::vector<int>& board, const std::vector<int>& grid,
                          int pieceCount, int hintUse);
 

@@ -1,6 +1,7 @@
+// The screen's sounds: the background music with its fades and the effects, as the settings allow.
 #include "sound/SoundMgr.h"
 
-#include "catalogue/Const.h"
+#include "rules/Const.h"
 
 namespace tangrelle {
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "catalogue/Const.h"
+#include "rules/Const.h"
+#include "rules/ListFormats.h"
 #include "storage/Progress.h"
 
 namespace tangrelle {

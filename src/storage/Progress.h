@@ -8,11 +8,6 @@
 
 namespace tangrelle {
 
-// Comma lists of decimal integers: "" is the empty list; join writes no spaces.
-// A damaged entry (not a decimal integer) parses as `badValue`.
-std::vector<int> parseIntList(const std::string& text, int badValue = 0);
-std::string joinIntList(const std::vector<int>& values);
-
 std::string scoreKey(int catNo);         // "DATA_SCORE_CAT_" + catNo
 std::string latestKey(int catNo);        // "DATA_LATEST_STAGE_CAT_" + catNo
 

@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "catalogue/Const.h"
 #include "decor/BackgroundAnimeMgr.h"
+#include "rules/Const.h"
 #include "title/TitleMgr.h"
 #include "title/TitleTexts.h"
+#include "ui/NodeBuilders.h"
 
 namespace tangrelle {
 
@@ -13,28 +14,19 @@ namespace {
 
 using namespace title_layout;
 
-constexpr const char* CL_TEXT = "#4B3A2E";       // dark brown on the pastel background
-constexpr const char* CL_TEXT_LIGHT = "#FFFFFF";
-constexpr const char* CL_DEBUG = "#E05A5A";
-constexpr const char* CL_RIM = "#8A6A2A";          // rim of the completion-coloured count
+using ui::image;
+using ui::label;
+
+constexpr Color rgb(int r, int g, int b) {
+    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
+            static_cast<float>(b) / 255.0f, 1.0f};
+}
+
+constexpr Color CL_TEXT = rgb(0x4B, 0x3A, 0x2E);   // dark brown on the pastel background
+constexpr Color CL_TEXT_LIGHT = rgb(0xFF, 0xFF, 0xFF);
+constexpr Color CL_DEBUG = rgb(0xE0, 0x5A, 0x5A);
+constexpr Color CL_RIM = rgb(0x8A, 0x6A, 0x2A);     // rim of the completion-coloured count
 constexpr float RIM = 1.5f;
-
-Node* image(Node& parent, const std::string& name, const std::string& picture, Vec2 posi,
-            Vec2 size) {
-    Node* node = parent.addChild(name);
-    node->picture = picture;
-    node->position = posi;
-    node->size = size;
-    return node;
-}
-
-Node* label(Node& parent, const std::string& name, const std::string& value, Vec2 posi,
-            float size, const char* colour = CL_TEXT, TextAlign align = TextAlign::Center) {
-    Node* node = parent.addChild(name);
-    node->position = posi;
-    node->text = Text{value, size, Const::ColorConverter(colour, 1.0f), align};
-    return node;
-}
 
 void namedButton(TitleMgr& mgr, Node& node, const std::string& btnName) {
     auto btn = std::make_unique<BtnMgr>(node, btnName, mgr.tweens());
@@ -50,8 +42,8 @@ void buildMainLayer(TitleMgr& mgr, const TitleTexts& texts) {
                                               "title/logo/" + std::to_string(i), {x, LOGO_Y},
                                               {LOGO_PIECE, LOGO_PIECE}));
     }
-    label(layer, "titleText", "Tangrelle", {0, TITLE_TEXT_Y}, 84);
-    label(layer, "tagline", texts.tagline, {0, TAGLINE_Y}, 30);
+    label(layer, "titleText", "Tangrelle", {0, TITLE_TEXT_Y}, 84, CL_TEXT);
+    label(layer, "tagline", texts.tagline, {0, TAGLINE_Y}, 30, CL_TEXT);
 
     Node* start = image(layer, "CATEGORY", "button/start", START_POSI, START_SIZE);
     label(*start, "label", texts.start, {START_LABEL_X, 0}, 50, CL_TEXT_LIGHT);
@@ -64,13 +56,13 @@ void buildMainLayer(TitleMgr& mgr, const TitleTexts& texts) {
     for (const Link& link : links) {
         Node* btn = image(layer, link.name, link.picture,
                           {link.x, LINK_Y}, LINK_SIZE);
-        label(*btn, "label", link.text, {0, LINK_LABEL_Y}, 24);
+        label(*btn, "label", link.text, {0, LINK_LABEL_Y}, 24, CL_TEXT);
         namedButton(mgr, *btn, link.name);
     }
 
     if (mgr.options().debug) {
         Node* debug = image(layer, "DEBUG", "ui/round", DEBUG_POSI, DEBUG_SIZE);
-        debug->color = Const::ColorConverter(CL_DEBUG, 1.0f);
+        debug->color = CL_DEBUG;
         label(*debug, "label", "DEBUG", {0, 0}, 36, CL_TEXT_LIGHT);
         namedButton(mgr, *debug, "DEBUG");
         mgr.debugBtn = debug;
@@ -109,14 +101,15 @@ void buildCategoryLayer(TitleMgr& mgr, const TitleTexts& texts, Node& templates)
     viewport->size = SCROLL_SIZE;
     mgr.catLevelParentObj = viewport->addChild("catLevelParentObj");
     mgr.catLevelParentObj->position.x = -LEVEL_ENTRY_X;
-    mgr.catUpdateObj = label(*mgr.catLevelParentObj, "catUpdateObj", texts.comingSoon, {0, 0}, 30);
+    mgr.catUpdateObj =
+        label(*mgr.catLevelParentObj, "catUpdateObj", texts.comingSoon, {0, 0}, 30, CL_TEXT);
     mgr.categoryScrollView = std::make_unique<ScrollArea>(
         *viewport, *mgr.catLevelParentObj, LEVEL_CONTENT_TOP,
         LEVEL_CONTENT_TOP - LEVEL_CONTENT_BOTTOM);
 
     // The header draws over the scrolled content.
     header(mgr, layer, "CATEGORY_BACK");
-    label(layer, "title", texts.levelsTitle, {0, HEADER_Y + 26}, 46);
+    label(layer, "title", texts.levelsTitle, {0, HEADER_Y + 26}, 46, CL_TEXT);
     label(layer, "clearedLabel", texts.cleared, {150, HEADER_Y - 36}, 26, CL_TEXT,
           TextAlign::Right);
     mgr.catClearCountText =
@@ -154,9 +147,9 @@ void buildStageLayer(TitleMgr& mgr, const TitleTexts& texts, Node& templates) {
     mgr.stageScrollView = std::make_unique<RecyclingList>(*viewport, *row);
 
     header(mgr, layer, "STAGE_BACK");
-    label(layer, "title", texts.stagesTitle, {0, HEADER_Y + 38}, 30);
+    label(layer, "title", texts.stagesTitle, {0, HEADER_Y + 38}, 30, CL_TEXT);
     mgr.stLevelImg = image(layer, "stLevelImg", "title/level_number/1", {-150, HEADER_Y}, {92, 92});
-    mgr.stClearCountText = label(layer, "stClearCountText", "", {0, HEADER_Y - 14}, 40);
+    mgr.stClearCountText = label(layer, "stClearCountText", "", {0, HEADER_Y - 14}, 40, CL_TEXT);
     mgr.stPanelCountImg = image(layer, "stPanelCountImg", "header/size/0", {150, HEADER_Y}, {76, 76});
     mgr.stRotateImg = image(layer, "stRotateImg", "header/rotate_off", {232, HEADER_Y}, {64, 64});
 }
@@ -190,8 +183,7 @@ void buildTitleLayout(TitleMgr& mgr) {
     buildCategoryLayer(mgr, texts, *templates);
     buildStageLayer(mgr, texts, *templates);
 
-    mgr.fadeImg = image(root, "fadeImg", "ui/white", {0, 0}, COVER_SIZE);
-    mgr.fadeImg->onPointer = [](Node&, const PointerEvent&) { return true; };
+    mgr.fadeImg = ui::touchCover(root, "fadeImg", COVER_SIZE);
     mgr.fadeImg->active = false;
 }
 

@@ -1,6 +1,7 @@
+// One entry of the title's level list: its numbers and completion, and its press.
 #include "title/TitleLevelMgr.h"
 
-#include "catalogue/Const.h"
+#include "rules/Const.h"
 #include "title/TitleMgr.h"
 #include "title/TitleStageRecords.h"
 

@@ -1,9 +1,11 @@
+// The title screen's controller: opening, progress read at start, the buttons and the fades
+// between the main layer, the level list and the stage grid.
 #include "title/TitleMgr.h"
 
-#include "catalogue/Const.h"
 #include "config/GameConfig.h"
 #include "decor/BackgroundAnimeMgr.h"
 #include "decor/Cam.h"
+#include "rules/Const.h"
 #include "sound/SoundMgr.h"
 #include "storage/Progress.h"
 #include "title/PlainButton.h"

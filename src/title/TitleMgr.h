@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "play/views/BtnMgr.h"
 #include "platform/RecyclingList.h"
 #include "platform/Screen.h"
 #include "title/ScrollArea.h"
@@ -13,6 +12,7 @@
 #include "title/TitleLevelMgr.h"
 #include "title/TitleOptions.h"
 #include "title/TitleStageData.h"
+#include "ui/BtnMgr.h"
 
 namespace tangrelle {
 

@@ -1,8 +1,8 @@
 // The title's jobs beside progress: the logo's hop, the banner and the share picture copy.
 #include <vector>
 
-#include "catalogue/Const.h"
 #include "config/GameConfig.h"
+#include "rules/Const.h"
 #include "title/TitleMgr.h"
 
 namespace tangrelle {

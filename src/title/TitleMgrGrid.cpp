@@ -1,5 +1,5 @@
 // The stage grid of the title screen: its header, its data source and its rows.
-#include "catalogue/Const.h"
+#include "rules/Const.h"
 #include "title/PlainButton.h"
 #include "title/TitleMgr.h"
 #include "title/TitleStageRecords.h"

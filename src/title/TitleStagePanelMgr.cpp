@@ -1,3 +1,4 @@
+// One button of the title's stage grid: locked, cleared or latest looks, its badges and press.
 #include "title/TitleStagePanelMgr.h"
 
 #include <string>

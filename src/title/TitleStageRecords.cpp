@@ -1,8 +1,11 @@
 #include "title/TitleStageRecords.h"
 
 #include <cmath>
+#include <optional>
 
-#include "catalogue/Const.h"
+#include "rules/Const.h"
+#include "rules/StageInfo.h"
+#include "rules/StageRules.h"
 
 namespace tangrelle {
 
@@ -52,13 +55,13 @@ int countCleared(const std::vector<TitleStageData>& records) {
 }
 
 int levelSizePicture(int catNo) {
-    static constexpr int SIZE_PICTURE[12] = {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 3, 4};
-    return catNo >= 0 && catNo < 12 ? SIZE_PICTURE[catNo] : 0;
+    const std::optional<LevelRule> rule = StageRules::levelRule(catNo);
+    return rule ? rule->width - StageInfo::MIN_WIDTH : 0;
 }
 
 int levelRotatePicture(int catNo) {
-    static constexpr int ROTATE_PICTURE[12] = {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 1};
-    return catNo >= 0 && catNo < 12 ? ROTATE_PICTURE[catNo] : 0;
+    const std::optional<LevelRule> rule = StageRules::levelRule(catNo);
+    return rule && rule->turning ? 1 : 0;
 }
 
 std::string formatPercent(float percent) {

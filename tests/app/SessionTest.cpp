@@ -11,13 +11,14 @@
 #include <iterator>
 #include <string>
 
-#include "catalogue/Const.h"
 #include "app/ScriptPlayer.h"
 #include "platform/store/DataFolderLock.h"
 #include "platform/store/SqliteStore.h"
+#include "rules/Const.h"
+#include "rules/ListFormats.h"
+#include "storage/Progress.h"
 #include "support/ServiceDoubles.h"
 #include "support/TempDir.h"
-#include "storage/Progress.h"
 
 namespace tangrelle {
 namespace {
@@ -45,13 +46,14 @@ protected:
         if (HasFailure()) folder.keep();   // to look at what the game wrote
     }
 
-    // Plays `script` in the game binary `binary` on the shared data folder.
-    int play(const std::string& name, const std::string& script,
+    // Plays `script` in the game binary `binary` on the shared data folder, with `flags`
+    // added to the command line.
+    int play(const std::string& name, const std::string& script, const std::string& flags = "",
              const std::string& binary = TANGRELLE_BINARY_DIR "/tangrelle") {
         const std::string file = dir + "/" + name + ".txt";
         std::ofstream(file) << script;
         return run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + binary + "' --data-dir '" + data +
-                   "' --seed 11 --script '" + file + "' > '" + dir + "/" + name + ".log' 2>&1");
+                   "' --seed 11 " + flags + " --script '" + file + "' > '" + dir + "/" + name + ".log' 2>&1");
     }
     std::string log(const std::string& name) { return readAll(dir + "/" + name + ".log"); }
 
@@ -114,6 +116,8 @@ quit
 
 TEST_F(Session, ProgressSurvivesARestart) {
     ASSERT_EQ(play("first", FIRST_RUN), 0) << log("first");
+    // The game's log is kept in the data folder; the second run adds to it.
+    const std::string firstLog = readAll(data + "/tangrelle.log");
 
     std::string second = SECOND_RUN;
     second.replace(second.find("{DIR}"), 5, dir);
@@ -136,12 +140,11 @@ TEST_F(Session, ProgressSurvivesARestart) {
     EXPECT_FALSE(icon.empty());
     EXPECT_EQ(icon, readAll(TANGRELLE_BINARY_DIR "/assets-overlay/icon.png"));
     // The first run asked for the banner; the return home did not ask again.
-    const std::string first = log("first");
     size_t banners = 0;
-    for (size_t at = first.find("banner requested"); at != std::string::npos;
-         at = first.find("banner requested", at + 1))
+    for (size_t at = firstLog.find("banner requested"); at != std::string::npos;
+         at = firstLog.find("banner requested", at + 1))
         ++banners;
-    EXPECT_EQ(banners, 1u) << first;
+    EXPECT_EQ(banners, 1u) << firstLog;
 }
 
 TEST_F(Session, ABadScriptIsRefusedWithItsLine) {
@@ -159,6 +162,32 @@ TEST_F(Session, ABadScriptIsRefusedWithItsLine) {
     // A script whose expectation fails ends the game with a failure.
     EXPECT_EQ(play("wrong", "wait 0.2\nexpect-scene GameScene\n"), 1);
     EXPECT_NE(log("wrong").find("the screen is TitleScene"), std::string::npos) << log("wrong");
+}
+
+// --stage opens the play screen on the stage it names: counted from 1 on the command line,
+// from 0 in the store, the table's first and last stages included. --scene keeps the
+// screen it names and still stores the choice.
+TEST_F(Session, TheStageOnTheCommandLineIsTheOneChosen) {
+    const struct {
+        const char* flags;
+        const char* scene;
+        int catNo, stageNo;
+    } cases[] = {
+        {"--stage 1-1", "GameScene", 0, 0},
+        {"--stage 5-12", "GameScene", 4, 11},
+        {"--stage 12-60", "GameScene", 11, 59},
+        {"--scene title --stage 3-7", "TitleScene", 2, 6},
+    };
+    for (const auto& c : cases) {
+        const std::string script = std::string("wait 0.3\nexpect-scene ") + c.scene + "\nquit\n";
+        ASSERT_EQ(play("stage", script, c.flags), 0) << c.flags << ": " << log("stage");
+        doubles::CaptureLog storeLog;
+        std::string error;
+        auto store = SqliteStore::open(data, storeLog, error);
+        ASSERT_TRUE(store) << error;
+        EXPECT_EQ(store->getInt(Const::DATA_SEL_CATEGORY, -1), c.catNo) << c.flags;
+        EXPECT_EQ(store->getInt(Const::DATA_SEL_STAGE, -1), c.stageNo) << c.flags;
+    }
 }
 
 // A second copy of the game on the same data folder says so and stops, writing nothing.
@@ -190,13 +219,14 @@ TEST_F(Session, AFullDiskAtStartIsNoReasonToStop) {
         GTEST_SKIP() << "needs root and mount namespaces";
     const std::string script = dir + "/long.txt";
     std::ofstream(script) << "wait 40\nquit\n";
+    // --debug: the log on standard output, since the full disk holds no log file either.
     const std::string mnt = dir + "/full";
     fs::create_directories(mnt);
     const std::string shell =
         "set -e; mount -t tmpfs -o size=1m tmpfs '" + mnt + "'; mkdir '" + mnt + "/data';"
         "dd if=/dev/zero of='" + mnt + "/fill' bs=4k >/dev/null 2>&1 || true;"
         "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" TANGRELLE_BINARY_DIR "/tangrelle' --data-dir '" +
-        mnt + "/data' --stage 3-5 --script '" + script + "' > '" + dir + "/full.log' 2>&1 & pid=$!;"
+        mnt + "/data' --debug --stage 3-5 --script '" + script + "' > '" + dir + "/full.log' 2>&1 & pid=$!;"
         "for i in $(seq 200); do grep -q 'cannot write now' '" + dir + "/full.log' && break; sleep 0.05; done;"
         "ls -a '" + mnt + "/data' > '" + dir + "/files.txt';"
         "rm '" + mnt + "/fill'; wait $pid; code=$?;"

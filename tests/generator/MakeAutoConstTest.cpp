@@ -5,9 +5,9 @@
 #include <map>
 #include <set>
 
-#include "catalogue/Const.h"
 #include "generator/MakeAutoConst.h"
-#include "generator/StageRules.h"
+#include "rules/Const.h"
+#include "rules/StageRules.h"
 
 namespace tangrelle {
 namespace {

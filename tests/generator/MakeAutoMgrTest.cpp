@@ -4,9 +4,9 @@
 #include <chrono>
 #include <thread>
 
-#include "catalogue/Const.h"
 #include "generator/DuplicateReport.h"
 #include "generator/MakeAutoMgr.h"
+#include "rules/Const.h"
 #include "support/TestGame.h"
 
 namespace tangrelle {

@@ -5,12 +5,12 @@
 #include <string>
 #include <utility>
 
-#include "catalogue/Const.h"
-#include "catalogue/MondaiConst.h"
 #include "generator/PlayReplay.h"
-#include "generator/StageInfo.h"
-#include "generator/StageRules.h"
 #include "generator/StageSolver.h"
+#include "rules/Const.h"
+#include "rules/MondaiConst.h"
+#include "rules/StageInfo.h"
+#include "rules/StageRules.h"
 
 namespace tangrelle {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "generator/PlayReplay.h"
 #include "generator/StageGenerator.h"
-#include "generator/StageRules.h"
 #include "platform/SeededRandom.h"
+#include "rules/StageRules.h"
 #include "support/ServiceDoubles.h"
 
 namespace tangrelle {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "catalogue/Const.h"
-#include "support/TestGame.h"
 #include "play/StageArg.h"
+#include "rules/Const.h"
 #include "sound/SoundMgr.h"
+#include "support/TestGame.h"
 
 namespace tangrelle {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/Const.h"
 #include "play/StoredHintBoard.h"
+#include "rules/Const.h"
 
 namespace tangrelle {
 namespace {

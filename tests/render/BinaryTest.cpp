@@ -176,6 +176,36 @@ TEST(Binary, NoDisplayIsAClearError) {
     EXPECT_NE(out.find("No display available: "), std::string::npos) << out;
 }
 
+// The debug lines stay off a plain run's standard output (they are in the data folder's
+// log); the stage generator's stage strings, its product, still reach it.
+TEST(Binary, StandardOutputHoldsOnlyWhatThePlayerAskedFor) {
+    const tangrelle::support::TempDir folder("tangrelle-bin");
+    const std::string& dir = folder.path();
+    ASSERT_FALSE(dir.empty());
+    const Outcome title = run("--data-dir " + dir + " --frames 30");
+    EXPECT_EQ(title.code, 0) << title.out;
+    EXPECT_EQ(title.out, "");
+    std::string log;
+    if (FILE* f = std::fopen((dir + "/tangrelle.log").c_str(), "r")) {
+        std::array<char, 512> buffer{};
+        while (fgets(buffer.data(), static_cast<int>(buffer.size()), f)) log += buffer.data();
+        std::fclose(f);
+    }
+    EXPECT_NE(log.find("PLAY\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("banner requested"), std::string::npos) << log;
+
+    const std::string script = dir + "/generate.txt";
+    if (FILE* f = std::fopen(script.c_str(), "w")) {
+        // the preview shows once a stage was made
+        std::fputs("wait 0.2\ntap-node START\nwait-node panelImg0 600\nquit\n", f);
+        std::fclose(f);
+    }
+    const Outcome generator = run("--data-dir " + dir + " --seed 1 --scene generator --script " + script);
+    EXPECT_EQ(generator.code, 0) << generator.out;
+    // A stage string: "width:panels:cells".
+    EXPECT_NE(generator.out.find("\n6:"), std::string::npos) << generator.out;
+}
+
 TEST(Binary, ScreenshotOfTheGalleryAfterGameTime) {
     const tangrelle::support::TempDir folder("tangrelle-bin");
     const std::string& dir = folder.path();

@@ -1,8 +1,8 @@
 #include <set>
 
-#include "catalogue/Const.h"
 #include "gallery/GalleryScreen.h"
 #include "RenderRig.h"
+#include "rules/Const.h"
 
 namespace tangrelle::rendertest {
 namespace {

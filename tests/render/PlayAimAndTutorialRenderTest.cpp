@@ -1,13 +1,13 @@
 // Screenshots of the tutorial's go-on button and of a panel held over the board with its
 // aiming shadows, through the real SDL renderer (dummy video driver). The PNGs land in the
 // build tree (screenshots/play-*.png).
-#include "PlayShotsFixture.h"
-#include "RenderRig.h"
-#include "catalogue/Const.h"
 #include "play/GameLayout.h"
 #include "play/GameMgr.h"
 #include "play/StageArg.h"
 #include "play/TutorialTexts.h"
+#include "PlayShotsFixture.h"
+#include "RenderRig.h"
+#include "rules/Const.h"
 #include "storage/Progress.h"
 
 namespace tangrelle::rendertest {

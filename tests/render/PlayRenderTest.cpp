@@ -1,14 +1,14 @@
 // Screenshots of the play screen through the real SDL renderer (dummy video driver). The
 // PNGs land in the build tree (screenshots/play-*.png) for a person to look at.
 
-#include "PlayShotsFixture.h"
-#include "RenderRig.h"
-#include "catalogue/Const.h"
-#include "catalogue/MondaiConst.h"
-#include "play/BoardRules.h"
 #include "play/GameLayout.h"
 #include "play/GameMgr.h"
 #include "play/StageArg.h"
+#include "PlayShotsFixture.h"
+#include "RenderRig.h"
+#include "rules/BoardRules.h"
+#include "rules/Const.h"
+#include "rules/MondaiConst.h"
 #include "storage/Progress.h"
 
 namespace tangrelle::rendertest {

@@ -1,4 +1,5 @@
 #include "RenderRig.h"
+#include "platform/sdl/RunLog.h"
 
 namespace tangrelle::rendertest {
 namespace {
@@ -203,9 +204,9 @@ TEST_F(Renderer, MissingPictureIsLoggedOnceAndDrawsNothing) {
         square(root, "nothing/here", {0, 0}, {100, 100});
         square(root, "test/white", {200, 0}, {80, 80}).color = {1, 0, 0, 1};
     });
-    ::testing::internal::CaptureStdout();
     const sdl::RgbaImage image = rig.show(5);
-    const std::string out = ::testing::internal::GetCapturedStdout();
+    std::ifstream file(rig.dataDir + "/" + sdl::RunLog::FILE_NAME);
+    const std::string out((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_EQ(hex(rig.at(image, {200, 0})), hex(RED));
     size_t count = 0;
     for (size_t at = out.find("Sprite missing"); at != std::string::npos; at = out.find("Sprite missing", at + 1)) ++count;

@@ -2,7 +2,8 @@
 // screenshots are kept in the build tree (screenshots/title/) for a look.
 #include "RenderRig.h"
 
-#include "catalogue/Const.h"
+#include "rules/Const.h"
+#include "rules/ListFormats.h"
 #include "storage/Progress.h"
 #include "title/TitleLayout.h"
 #include "title/TitleMgr.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/Const.h"
-#include "catalogue/MondaiConst.h"
 #include "config/GameConfig.h"
 #include "play/GameLayout.h"
 #include "play/GameMgr.h"
 #include "play/StageArg.h"
+#include "rules/Const.h"
+#include "rules/MondaiConst.h"
 #include "storage/Progress.h"
 #include "support/SolutionDrag.h"
 #include "support/TestGame.h"

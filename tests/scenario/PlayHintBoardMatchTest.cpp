@@ -1,5 +1,6 @@
 // A stored hint board is restored only on the stage it was written for.
 #include "PlayDriver.h"
+#include "rules/ListFormats.h"
 
 namespace tangrelle::scenario {
 namespace {

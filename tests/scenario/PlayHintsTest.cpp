@@ -1,5 +1,6 @@
 // Undo, refresh, hints with their counter, badge and video offer, and the stored hint board.
 #include "PlayDriver.h"
+#include "rules/ListFormats.h"
 
 namespace tangrelle::scenario {
 namespace {

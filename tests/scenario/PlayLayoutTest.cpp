@@ -127,5 +127,19 @@ TEST(PlayLayout, LayersFitWithoutOverlaps) {
                {"TUTO"});
 }
 
+// The header marks of each level: the board size (4 x 4 .. 8 x 8) and whether tray panels turn.
+TEST(PlayLayout, HeaderMarksTheLevelsBoardSizeAndTurning) {
+    const int widths[] = {4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 7, 8};
+    const bool turns[] = {false, true, false, true, false, true, false, true, false, true, true, true};
+    for (int cat = 0; cat < Const::CATEGORY_COUNT; ++cat) {
+        PlayDriver d;
+        GameMgr& m = d.open(cat, 1, false);
+        EXPECT_EQ(m.width, widths[cat]) << cat;
+        EXPECT_EQ(m.isRotate, turns[cat]) << cat;
+        EXPECT_EQ(m.hRotateImg->picture, turns[cat] ? "header/rotate_on" : "header/rotate_off") << cat;
+        EXPECT_EQ(m.hPanelCountImg->picture, "header/size/" + std::to_string(widths[cat] - 4)) << cat;
+    }
+}
+
 }  // namespace
 }  // namespace tangrelle::scenario

@@ -1,6 +1,6 @@
 // Dragging, dropping, tapping and the corner rule through the real tray and board nodes.
 #include "PlayDriver.h"
-#include "play/BoardRules.h"
+#include "rules/BoardRules.h"
 
 namespace tangrelle::scenario {
 namespace {

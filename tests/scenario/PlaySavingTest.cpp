@@ -1,7 +1,8 @@
 // Progress that must survive a quit at any moment and a disk that cannot be written: what
 // the play screen stores, and when.
-#include "PlayDriver.h"
 #include "platform/PendingWritesStore.h"
+#include "PlayDriver.h"
+#include "rules/ListFormats.h"
 
 namespace tangrelle::scenario {
 namespace {

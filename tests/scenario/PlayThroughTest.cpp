@@ -1,5 +1,6 @@
 // Every stage of the built-in table played from its tray to a clear with its stored solution.
 #include "PlayDriver.h"
+#include "rules/ListFormats.h"
 
 namespace tangrelle::scenario {
 namespace {

@@ -53,6 +53,9 @@ void tryEverythingElse(PlayDriver& d, Asked asked, bool tapAsked) {
         }
     }
     for (BtnMgr* b : {m.hintBtn.get(), m.undoBtn.get(), m.refreshBtn.get()}) {
+        // They also look off, so that nobody presses them expecting something.
+        EXPECT_FALSE(b->isEnable) << "step " << step << ": " << b->btnName;
+        EXPECT_FLOAT_EQ(b->btnImg->color.a, BtnMgr::DISABLED_ALPHA) << "step " << step << ": " << b->btnName;
         d.pressButton(*b);
         d.game->runFor(0.6f);
         ASSERT_TRUE(TutorialState::of(d) == before) << "step " << step << ": " << b->btnName;
@@ -90,7 +93,7 @@ TEST(PlayTutorialNoDeadEnd, EveryStrayInputInEveryStepChangesNothing) {
     ASSERT_EQ(m.tutoKbn, 7);
     tryEverythingElse(d, {}, false);
     d.pressButton(*m.tutoBtn);
-    ASSERT_EQ(m.tutoKbn, 99);
+    ASSERT_EQ(m.tutoKbn, GameMgr::TUTO_NONE);
     EXPECT_EQ(d.game->store.getInt(Const::DATA_INIT, 0), 2);
     EXPECT_EQ(m.hintRemainCount, 5);
 
@@ -110,6 +113,15 @@ TEST(PlayTutorialNoDeadEnd, EveryStrayInputInEveryStepChangesNothing) {
     EXPECT_TRUE(m.hintBtn->isEnable);
     EXPECT_FALSE(m.fadeShown());
     for (int j = 0; j < m.pieceCount(); ++j) EXPECT_FALSE(m.selPanelMgrs[static_cast<size_t>(j)]->isUse) << j;
+    // Past the tutorial, undo looks and works as usual.
+    d.placePiece(0);
+    ASSERT_EQ(m.historyList.size(), 1u);
+    EXPECT_TRUE(m.undoBtn->isEnable);
+    EXPECT_FLOAT_EQ(m.undoBtn->btnImg->color.a, 1.0f);
+    d.pressButton(*m.undoBtn);
+    d.game->runFor(0.6f);
+    EXPECT_TRUE(m.historyList.empty());
+    EXPECT_FLOAT_EQ(m.undoBtn->btnImg->color.a, BtnMgr::DISABLED_ALPHA);
     d.placeRemaining();
     d.game->runFor(PlayDriver::RESULT);
     EXPECT_TRUE(m.resultObj->active);

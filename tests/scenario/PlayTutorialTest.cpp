@@ -84,7 +84,7 @@ TEST(PlayTutorial, WalksThroughEveryStepAndRecordsTheEnd) {
     EXPECT_EQ(m.tutoKbn, 7);
     EXPECT_NE(store.getInt(Const::DATA_INIT, 0), 2);
     d.pressButton(*m.tutoBtn);
-    EXPECT_EQ(m.tutoKbn, 99);
+    EXPECT_EQ(m.tutoKbn, GameMgr::TUTO_NONE);
     EXPECT_EQ(store.getInt(Const::DATA_INIT, 0), 2);
     EXPECT_FALSE(m.tutoLayer->active);
     d.game->runFor(PlayDriver::RESULT);
@@ -129,7 +129,7 @@ TEST(PlayTutorial, RunsAgainOnEveryVisit) {
     EXPECT_TRUE(m.tutoLayer->active);
     EXPECT_EQ(m.selPanelArray, (std::vector<int>{15, 0, 2}));
     PlayDriver other;
-    EXPECT_EQ(other.open(0, 1).tutoKbn, 99);
+    EXPECT_EQ(other.open(0, 1).tutoKbn, GameMgr::TUTO_NONE);
     EXPECT_FALSE(other.mgr().tutoLayer->active);
 }
 

@@ -5,9 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "catalogue/Const.h"
-#include "support/TestGame.h"
+#include "rules/Const.h"
+#include "rules/ListFormats.h"
 #include "storage/Progress.h"
+#include "support/TestGame.h"
 #include "title/TitleMgr.h"
 
 namespace tangrelle::title_test {

@@ -2,11 +2,11 @@
 // drops it refuses), its result, home to the real title screen, and the level list after it.
 #include <gtest/gtest.h>
 
-#include "catalogue/Const.h"
 #include "play/GameLayout.h"
 #include "play/GameMgr.h"
-#include "support/TestGame.h"
+#include "rules/Const.h"
 #include "storage/Progress.h"
+#include "support/TestGame.h"
 #include "title/TitleMgr.h"
 
 namespace tangrelle::title_test {
@@ -96,7 +96,7 @@ TEST_F(TitleToTutorial, FirstStartRunsTheTutorialToItsEndAndBackHome) {
     next();
     EXPECT_EQ(play().tutoKbn, 7);
     next();
-    EXPECT_EQ(play().tutoKbn, 99);
+    EXPECT_EQ(play().tutoKbn, GameMgr::TUTO_NONE);
     EXPECT_EQ(game.store.getInt(Const::DATA_INIT, 0), 2);
     game.runFor(5.0f);
     ASSERT_TRUE(play().resultObj->active);

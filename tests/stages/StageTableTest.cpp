@@ -3,14 +3,14 @@
 #include <map>
 #include <set>
 
-#include "catalogue/Const.h"
-#include "catalogue/MondaiConst.h"
 #include "generator/DuplicateReport.h"
 #include "generator/PlayReplay.h"
-#include "generator/StageInfo.h"
-#include "generator/StageRules.h"
 #include "generator/StageSolver.h"
-#include "generator/StageTableCheck.h"
+#include "rules/Const.h"
+#include "rules/MondaiConst.h"
+#include "rules/StageInfo.h"
+#include "rules/StageRules.h"
+#include "rules/StageTableCheck.h"
 
 namespace tangrelle {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "catalogue/Const.h"
+#include "rules/Const.h"
 #include "platform/PendingWritesStore.h"
 #include "platform/store/SqliteStore.h"
 #include "storage/Progress.h"

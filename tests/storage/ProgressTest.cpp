@@ -4,48 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/Const.h"
-#include "support/ServiceDoubles.h"
+#include "rules/Const.h"
+#include "rules/ListFormats.h"
 #include "storage/Progress.h"
+#include "support/ServiceDoubles.h"
 
 namespace tangrelle {
 namespace {
 
 using doubles::MemoryStore;
-
-constexpr int BAD = -7;
-
-TEST(IntList, ParseAndJoin) {
-    struct Case {
-        const char* text;
-        std::vector<int> values;
-    };
-    const Case cases[] = {
-        {"", {}},
-        {"0", {0}},
-        {"1,0,1", {1, 0, 1}},
-        {"5,20,745", {5, 20, 745}},
-        {"-1,3", {-1, 3}},
-        {"0,,1", {0, BAD, 1}},
-        {",", {BAD, BAD}},
-        {"1,", {1, BAD}},
-        {"x", {BAD}},
-        {" 1,2", {BAD, 2}},
-        {"1 ,2", {BAD, 2}},
-        {"+1", {BAD}},
-        {"1.5", {BAD}},
-        {"0x1", {BAD}},
-        {"99999999999", {BAD}},
-        {"2147483647,-2147483648", {INT_MAX, INT_MIN}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(parseIntList(c.text, BAD), c.values) << c.text;
-
-    EXPECT_EQ(joinIntList({}), "");
-    EXPECT_EQ(joinIntList({7}), "7");
-    EXPECT_EQ(joinIntList({1, 0, -1, 750}), "1,0,-1,750");
-    const std::vector<int> list = {0, 1, 1, 0, 3};
-    EXPECT_EQ(parseIntList(joinIntList(list)), list);
-}
 
 TEST(StoredKeys, KeyNames) {
     EXPECT_EQ(scoreKey(0), "DATA_SCORE_CAT_0");

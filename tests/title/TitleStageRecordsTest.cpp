@@ -58,4 +58,18 @@ TEST(TitleStageRecords, FirstRunOpensOnlyTheFirstStage) {
     EXPECT_EQ(countCleared(records), 0);
 }
 
+// The level list's marks: board size 0 for 4 x 4 .. 4 for 8 x 8, 1 where tray panels turn.
+TEST(TitleStageRecords, LevelMarks) {
+    const int sizes[] = {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 3, 4};
+    const int turns[] = {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 1};
+    for (int cat = 0; cat < 12; ++cat) {
+        EXPECT_EQ(levelSizePicture(cat), sizes[cat]) << cat;
+        EXPECT_EQ(levelRotatePicture(cat), turns[cat]) << cat;
+    }
+    for (int cat : {-1, 12}) {
+        EXPECT_EQ(levelSizePicture(cat), 0) << cat;
+        EXPECT_EQ(levelRotatePicture(cat), 0) << cat;
+    }
+}
+
 }  // namespace tangrelle

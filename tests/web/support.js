@@ -84,7 +84,7 @@ async function waitReady(page, timeout = 30000) {
     null, { timeout });
 }
 
-// The page's probe (src/platform/web/PageProbe.cpp).
+// The page's probe (src/app/web/PageProbe.cpp).
 function probe(page, fn, ...args) {
   return page.evaluate(([fn, args]) => {
     const types = args.map((a) => (typeof a === 'number' ? 'number' : 'string'));

@@ -7,8 +7,8 @@
 #include <iostream>
 #include <iterator>
 
-#include "generator/StageInfo.h"
 #include "platform/PrintableText.h"
+#include "rules/StageInfo.h"
 
 namespace tangrelle::stagetool {
 

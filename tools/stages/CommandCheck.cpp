@@ -2,8 +2,8 @@
 #include <iostream>
 
 #include "Args.h"
-#include "generator/StageTableCheck.h"
 #include "platform/PrintableText.h"
+#include "rules/StageTableCheck.h"
 
 namespace tangrelle::stagetool {
 

@@ -7,9 +7,9 @@
 
 #include "Args.h"
 #include "generator/StageGenerator.h"
-#include "generator/StageInfo.h"
-#include "generator/StageRules.h"
 #include "platform/SeededRandom.h"
+#include "rules/StageInfo.h"
+#include "rules/StageRules.h"
 
 namespace tangrelle::stagetool {
 

@@ -2,13 +2,13 @@
 #include <limits>
 
 #include "Args.h"
-#include "catalogue/Const.h"
 #include "generator/PlayReplay.h"
-#include "generator/StageInfo.h"
-#include "generator/StageRules.h"
 #include "generator/StageSolver.h"
-#include "generator/StageTableCheck.h"
 #include "platform/PrintableText.h"
+#include "rules/Const.h"
+#include "rules/StageInfo.h"
+#include "rules/StageRules.h"
+#include "rules/StageTableCheck.h"
 
 namespace tangrelle::stagetool {
 

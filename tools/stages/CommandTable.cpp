@@ -2,11 +2,11 @@
 #include <map>
 
 #include "Args.h"
-#include "catalogue/Const.h"
-#include "catalogue/MondaiConst.h"
 #include "generator/DuplicateReport.h"
-#include "generator/StageTableCheck.h"
 #include "platform/PrintableText.h"
+#include "rules/Const.h"
+#include "rules/MondaiConst.h"
+#include "rules/StageTableCheck.h"
 
 namespace tangrelle::stagetool {
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <csignal>
+
 namespace tangrelle::sdl {
 
 bool driverShowsAScreen(std::string_view driver) {
@@ -15,8 +17,18 @@ bool showErrorBox(const std::string& title, const std::string& message) {
     if (!wasUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     bool shown = false;
-    if (driverShowsAScreen(driver ? driver : ""))
+    if (driverShowsAScreen(driver ? driver : "")) {
+        // SDL's own handlers only queue a quit event, which nobody reads while the box waits:
+        // the default handling lets SIGTERM and SIGINT end the process as usual.
+        struct sigaction plain {}, oldTerm {}, oldInt {};
+        plain.sa_handler = SIG_DFL;
+        sigemptyset(&plain.sa_mask);
+        sigaction(SIGTERM, &plain, &oldTerm);
+        sigaction(SIGINT, &plain, &oldInt);
         shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
+        sigaction(SIGTERM, &oldTerm, nullptr);
+        sigaction(SIGINT, &oldInt, nullptr);
+    }
     if (!wasUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return shown;
 }

@@ -65,7 +65,9 @@ bool FrontEnd::initFolders(std::string& error) {
         m.writableDir = withoutTrailingSlash(pref);
         SDL_free(pref);
     }
-    return prepareWritableDir(m.writableDir, error);
+    if (!prepareWritableDir(m.writableDir, error)) return false;
+    m.log.openFile(m.writableDir);
+    return true;
 }
 
 bool FrontEnd::Impl::createRenderer(std::string& error) {

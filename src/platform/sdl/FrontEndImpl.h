@@ -11,9 +11,11 @@
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/NodeRenderer.h"
 #include "platform/sdl/PictureCache.h"
+#include "platform/sdl/RunLog.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlServices.h"
 #include "platform/sdl/TextCache.h"
+#include "platform/sdl/WindowFullscreen.h"
 
 namespace tangrelle::sdl {
 
@@ -33,12 +35,13 @@ struct FrontEnd::Impl {
 
     FrontEndConfig config;
     std::string exeDir, assetsDir, soundsDir, writableDir;
-    StdoutLog log;
+    RunLog log{config.debug};
 
     bool videoUp = false, imageUp = false, ttfUp = false;
     bool headless = false, vsync = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    WindowFullscreen fullscreen;
 
     std::unique_ptr<FontCache> fonts;
     std::unique_ptr<PictureCache> pictures;

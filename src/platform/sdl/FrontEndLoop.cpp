@@ -82,8 +82,7 @@ void FrontEnd::Impl::pointer(PointerPhase phase, Vec2 pixel) {
 }
 
 void FrontEnd::Impl::toggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    fullscreen.toggle(window);
     updateViewport();
 }
 

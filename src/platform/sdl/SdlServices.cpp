@@ -11,11 +11,6 @@
 
 namespace tangrelle::sdl {
 
-void StdoutLog::write(std::string_view line) {
-    std::cout << line << '\n';
-    std::cout.flush();
-}
-
 bool localeIsJapanese(const std::string& locale) {
     return locale.size() >= 2 && locale[0] == 'j' && locale[1] == 'a' &&
            (locale.size() == 2 || locale[2] == '_' || locale[2] == '-' || locale[2] == '.');

@@ -12,12 +12,6 @@
 
 namespace tangrelle::sdl {
 
-// The debug log: one line per call on standard output.
-class StdoutLog : public Log {
-public:
-    void write(std::string_view line) override;
-};
-
 // True when the game speaks Japanese: the --lang flag if given, else the first preferred
 // locale of the system (LANG as a last resort).
 bool detectJapanese(std::optional<bool> flag);

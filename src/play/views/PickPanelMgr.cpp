@@ -1,8 +1,9 @@
+// The view of the panel held under the finger while it is dragged over the board.
 #include "play/views/PickPanelMgr.h"
 
 #include <string>
 
-#include "catalogue/Const.h"
+#include "rules/Const.h"
 
 namespace tangrelle {
 

@@ -1,8 +1,9 @@
+// The view of one tray slot: its panel's cells and faces, and its used look.
 #include "play/views/SelPanelMgr.h"
 
 #include <string>
 
-#include "catalogue/Const.h"
+#include "rules/Const.h"
 
 namespace tangrelle {
 

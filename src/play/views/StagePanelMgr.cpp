@@ -1,6 +1,7 @@
+// The view of one board cell: free, placed, hint or blocked looks, its outline and corner marker.
 #include "play/views/StagePanelMgr.h"
 
-#include "catalogue/Const.h"
+#include "rules/Const.h"
 
 namespace tangrelle {
 

@@ -1,10 +1,10 @@
-#include "catalogue/MondaiConst.h"
+#include "rules/MondaiConst.h"
 
 #include <array>
 #include <vector>
 
-#include "catalogue/Const.h"
-#include "catalogue/StageRows.h"
+#include "rules/Const.h"
+#include "rules/StageRows.h"
 
 namespace tangrelle {
 

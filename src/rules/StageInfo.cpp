@@ -1,4 +1,4 @@
-#include "generator/StageInfo.h"
+#include "rules/StageInfo.h"
 
 #include <vector>
 
@@ -117,7 +117,8 @@ std::optional<StageInfo> parseStageInfo(std::string_view text, std::string& erro
         if (v != StageInfo::EMPTY && v != StageInfo::HOLE) {
             if (v >= static_cast<int>(info.panels.size())) {
                 error = "field 3 (grid): entry " + std::to_string(i) + " is " + std::to_string(v) +
-                        ", neither 98, 99 nor a piece index below " +
+                        ", neither " + std::to_string(StageInfo::HOLE) + ", " +
+                        std::to_string(StageInfo::EMPTY) + " nor a piece index below " +
                         std::to_string(info.panels.size());
                 return std::nullopt;
             }

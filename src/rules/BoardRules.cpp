@@ -1,8 +1,8 @@
-#include "play/BoardRules.h"
+#include "rules/BoardRules.h"
 
 #include <algorithm>
 
-#include "catalogue/Const.h"
+#include "rules/Const.h"
 
 namespace tangrelle::board {
 

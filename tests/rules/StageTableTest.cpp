@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/Const.h"
-#include "catalogue/MondaiConst.h"
-#include "catalogue/StageRows.h"
+#include "rules/Const.h"
+#include "rules/MondaiConst.h"
+#include "rules/StageRows.h"
 
 namespace tangrelle {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/Const.h"
-#include "catalogue/StageRows.h"
+#include "rules/Const.h"
+#include "rules/StageRows.h"
 
 namespace tangrelle {
 namespace {

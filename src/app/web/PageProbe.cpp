@@ -1,4 +1,4 @@
-#include "platform/web/PageProbe.h"
+#include "app/web/PageProbe.h"
 
 #include <emscripten.h>
 
@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "play/BoardRules.h"
+#include "app/web/WebApp.h"
 #include "play/GameLayout.h"
 #include "play/GameMgr.h"
-#include "platform/web/WebApp.h"
+#include "rules/BoardRules.h"
 
 // Read-only questions about the running game. Positions are answered as fractions of the
 // canvas (0..1, y down), which the page turns into CSS pixels of the canvas on the screen.

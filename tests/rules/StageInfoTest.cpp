@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "generator/StageInfo.h"
-#include "generator/StageRules.h"
-#include "generator/StageTableCheck.h"
+#include "rules/StageInfo.h"
+#include "rules/StageRules.h"
+#include "rules/StageTableCheck.h"
 
 namespace tangrelle {
 namespace {

@@ -1,16 +1,19 @@
-#include "generator/StageRules.h"
+#include "rules/StageRules.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-#include "catalogue/Const.h"
+#include "rules/Const.h"
 
 namespace tangrelle {
 
 namespace {
 
-constexpr std::array<LevelRule, 12> LEVELS = {{
+// One rule per level of the catalogue.
+static_assert(StageRules::LEVEL_COUNT == Const::CATEGORY_COUNT);
+
+constexpr std::array<LevelRule, StageRules::LEVEL_COUNT> LEVELS = {{
     {4, false, 2, 4, 0, 0},
     {4, true, 3, 5, 0, 0},
     {5, false, 4, 6, 0, 1},
@@ -118,7 +121,8 @@ std::string StageRules::checkInvariants(const StageInfo& info, int turnedPiece) 
                                      (c > 0 && isPiece(at(r, c - 1))) ||
                                      (c < w - 1 && isPiece(at(r, c + 1)));
                 if (!touches)
-                    return "cell " + std::to_string(i) + " is 99 but shares no edge with a piece";
+                    return "cell " + std::to_string(i) + " is " + std::to_string(StageInfo::EMPTY) +
+                           " but shares no edge with a piece";
                 continue;
             }
             if (!isPiece(v)) continue;

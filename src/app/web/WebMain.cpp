@@ -6,9 +6,9 @@
 #include <iostream>
 #include <memory>
 
+#include "app/web/PageProbe.h"
+#include "app/web/WebApp.h"
 #include "platform/web/PageBridge.h"
-#include "platform/web/PageProbe.h"
-#include "platform/web/WebApp.h"
 
 using namespace tangrelle;
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "catalogue/Const.h"
-#include "play/BoardRules.h"
+#include "rules/BoardRules.h"
+#include "rules/Const.h"
 
 namespace tangrelle {
 namespace {

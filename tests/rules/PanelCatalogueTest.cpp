@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue/Const.h"
 #include "platform/SeededRandom.h"
+#include "rules/Const.h"
 
 namespace tangrelle {
 namespace {

@@ -1,4 +1,5 @@
-#include "play/views/BtnMgr.h"
+// A press-animated button shared by the play and title screens.
+#include "ui/BtnMgr.h"
 
 namespace tangrelle {
 

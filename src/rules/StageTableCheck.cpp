@@ -1,12 +1,12 @@
-#include "generator/StageTableCheck.h"
+#include "rules/StageTableCheck.h"
 
 #include <map>
 #include <set>
 
-#include "catalogue/Const.h"
-#include "catalogue/MondaiConst.h"
-#include "generator/StageInfo.h"
-#include "generator/StageRules.h"
+#include "rules/Const.h"
+#include "rules/MondaiConst.h"
+#include "rules/StageInfo.h"
+#include "rules/StageRules.h"
 
 namespace tangrelle {
 

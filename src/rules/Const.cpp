@@ -1,9 +1,12 @@
-#include "catalogue/Const.h"
+#include "rules/Const.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
+
+#include "rules/StageRules.h"
 
 namespace tangrelle {
 
@@ -56,8 +59,6 @@ constexpr std::array<PanelEntry, Const::PANEL_COUNT> PANELS = {{
 
 constexpr std::array<int, Const::CATEGORY_COUNT> STAGE_COUNTS = {10, 10, 25,  25,  100, 100,
                                                                  100, 100, 80, 80, 60,  60};
-constexpr std::array<int, Const::CATEGORY_COUNT> BOARD_WIDTHS = {4, 4, 5, 5, 6, 6,
-                                                                 7, 7, 8, 8, 7, 8};
 
 bool isPanel(int panelNo) { return panelNo >= 0 && panelNo < Const::PANEL_COUNT; }
 
@@ -153,13 +154,13 @@ bool Const::isClearTweet(int clearCount) {
 }
 
 bool Const::isRotateLevel(int catNo) {
-    if (catNo < 0 || catNo >= CATEGORY_COUNT) return false;
-    return !(catNo < 9 && catNo % 2 == 0);
+    const std::optional<LevelRule> rule = StageRules::levelRule(catNo);
+    return rule && rule->turning;
 }
 
 int Const::boardWidth(int catNo) {
-    if (catNo < 0 || catNo >= CATEGORY_COUNT) return 0;
-    return BOARD_WIDTHS[static_cast<size_t>(catNo)];
+    const std::optional<LevelRule> rule = StageRules::levelRule(catNo);
+    return rule ? rule->width : 0;
 }
 
 }  // namespace tangrelle

@@ -4,10 +4,7 @@
 #include <string>
 
 #include "app/AppOptions.h"
-#include "platform/Director.h"
-#include "platform/PendingWritesStore.h"
-#include "platform/SeededRandom.h"
-#include "platform/SimulatedAds.h"
+#include "app/Session.h"
 #include "platform/sdl/FrontEnd.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/web/GestureAudio.h"
@@ -16,9 +13,9 @@
 
 namespace tangrelle::web {
 
-// The whole game in the page: the same front end, store, services and screens as the
-// desktop's main builds, kept on the heap for as long as the page lives, and one frame per
-// animation frame of the browser.
+// The whole game in the page: the desktop's front end, store and session with the page's
+// sound, share and IndexedDB copy, kept on the heap for as long as the page lives, and one
+// frame per animation frame of the browser.
 class WebApp {
 public:
     // Builds everything; null with a message when the game cannot start.
@@ -32,25 +29,21 @@ public:
     // The player's first touch, click or key: sound may start now.
     void openAudio() { audio_.open(); }
 
-    Director& director() { return director_; }
-    SettingsStore& store() { return store_; }
+    Director& director() { return session_.director(); }
+    SettingsStore& store() { return session_.store(); }
 
     // The last answer of the page probe (PageProbe.cpp), valid until its next question.
     std::string probeAnswer;
 
 private:
-    WebApp(const AppOptions& options, sdl::FrontEnd& frontEnd, std::unique_ptr<SqliteStore> sqlite);
+    WebApp(const AppOptions& options, std::unique_ptr<sdl::FrontEnd> frontEnd, std::unique_ptr<SqliteStore> sqlite);
 
     std::unique_ptr<sdl::FrontEnd> frontEnd_;
     std::unique_ptr<SqliteStore> sqlite_;
     SyncedStore synced_;          // on the SQLite store: marks the frames that wrote
-    SeededRandom random_;
     GestureAudio audio_;
-    Director director_;
-    PendingWritesStore store_;    // what the game uses (it needs the director for its notice)
-    SimulatedAds ads_;
     WebShare share_;
-    Services services_;
+    Session session_;             // its pending-writes store sits on synced_
     bool drawn_ = false;
 };
 

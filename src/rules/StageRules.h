@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "generator/StageInfo.h"
+#include "rules/StageInfo.h"
 
 namespace tangrelle {
 
@@ -36,7 +36,7 @@ public:
 
     // The solution invariants of a decoded stage: every piece covers exactly its panel's
     // shape moved somewhere, no two pieces share an edge, the pieces form one group through
-    // diagonal contacts, every 99 cell shares an edge with a piece. `turnedPiece` names a
+    // diagonal contacts, every EMPTY cell shares an edge with a piece. `turnedPiece` names a
     // piece allowed to lie in another orientation of its family (the tutorial stage), -1
     // for none. Returns the first fault, empty when the stage is sound.
     static std::string checkInvariants(const StageInfo& info, int turnedPiece = -1);
