@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string>
 
+#include "support/TempDir.h"
+
 namespace tangrelle {
 namespace {
 
@@ -24,14 +26,23 @@ int run(const std::string& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(Install, PutsTheGameItsDataAndItsDesktopEntryInPlace) {
-    std::string pattern = (fs::temp_directory_path() / "tangrelle-install-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const std::string prefix = pattern + "/prefix";
+// The prefix is kept after a failure, to look at what was installed.
+class Install : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (HasFailure()) folder.keep();
+    }
+    support::TempDir folder{"tangrelle-install"};
+};
+
+TEST_F(Install, PutsTheGameItsDataAndItsDesktopEntryInPlace) {
+    const std::string& dir = folder.path();
+    ASSERT_FALSE(dir.empty());
+    const std::string prefix = dir + "/prefix";
     ASSERT_EQ(run("cmake --install '" TANGRELLE_BINARY_DIR "' --prefix '" + prefix + "' > '" +
-                  pattern + "/install.log' 2>&1"),
+                  dir + "/install.log' 2>&1"),
               0)
-        << readAll(pattern + "/install.log");
+        << readAll(dir + "/install.log");
 
     const std::string share = prefix + "/share/tangrelle";
     for (const std::string& path :
@@ -50,17 +61,14 @@ TEST(Install, PutsTheGameItsDataAndItsDesktopEntryInPlace) {
     // The installed game reads its data beside it: mark its share picture and find the mark
     // in the copy it makes into a fresh data folder.
     std::ofstream(share + "/icon.png", std::ios::binary) << "installed icon";
-    const std::string data = pattern + "/data";
+    const std::string data = dir + "/data";
     ASSERT_EQ(run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + prefix +
-                  "/bin/tangrelle' --data-dir '" + data + "' --frames 5 > '" + pattern +
+                  "/bin/tangrelle' --data-dir '" + data + "' --frames 5 > '" + dir +
                   "/run.log' 2>&1"),
               0)
-        << readAll(pattern + "/run.log");
+        << readAll(dir + "/run.log");
     EXPECT_EQ(readAll(data + "/icon.png"), "installed icon");
     EXPECT_TRUE(fs::is_regular_file(data + "/settings.db"));
-
-    std::error_code ec;
-    if (!HasFailure()) fs::remove_all(pattern, ec);
 }
 
 }  // namespace
