@@ -2,14 +2,13 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "app/web/WebApp.h"
-#include "play/GameLayout.h"
+#include "platform/NodeSearch.h"
 #include "play/GameMgr.h"
-#include "rules/BoardRules.h"
+#include "play/SolutionDrop.h"
 
 // Read-only questions about the running game. Positions are answered as fractions of the
 // canvas (0..1, y down), which the page turns into CSS pixels of the canvas on the screen.
@@ -17,14 +16,6 @@
 namespace tangrelle::web {
 
 namespace {
-
-Node* findActiveIn(Node& node, const std::string& name) {
-    if (!node.active) return nullptr;
-    const auto& children = node.children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)   // topmost first
-        if (Node* found = findActiveIn(**it, name)) return found;
-    return node.name == name ? &node : nullptr;
-}
 
 // The director's overlay (toasts, simulated ads) lies over the screen: it is looked at first.
 Node* findActive(Director& director, const std::string& name) {
@@ -82,19 +73,12 @@ EMSCRIPTEN_KEEPALIVE const char* tg_probe_place(WebApp* app, int piece) {
     app->probeAnswer.clear();
     auto* game = dynamic_cast<GameMgr*>(app->director().screen());
     if (!game || piece < 0 || piece >= game->pieceCount()) return app->probeAnswer.c_str();
-    const auto& slots = game->hintIndexArray;
-    const auto slot = static_cast<size_t>(std::find(slots.begin(), slots.end(), piece) - slots.begin());
-    if (slot >= game->selPanelMgrs.size()) return app->probeAnswer.c_str();
-    const Vec2 from = game->selPanelMgrs[slot]->btnImg->worldPosition();
-    const int origin = board::solutionOrigin(game->hintPanelArray, game->width, game->height, piece,
-                                             game->selPanelArray[slot]);
-    if (origin < 0) {
-        app->probeAnswer = "tap " + web::where(app->director(), from);
-    } else {
-        const Vec2 to = game->stagePanelMgrList[static_cast<size_t>(origin)]->root->worldPosition() -
-                        Vec2{0, layout::PICK_ABOVE};
-        app->probeAnswer = "drag " + web::where(app->director(), from) + " " + web::where(app->director(), to);
-    }
+    const SolutionDrop drop = solutionDrop(*game, piece);
+    if (!drop.inTray()) return app->probeAnswer.c_str();
+    if (!drop.fits())
+        app->probeAnswer = "tap " + web::where(app->director(), drop.from);
+    else
+        app->probeAnswer = "drag " + web::where(app->director(), drop.from) + " " + web::where(app->director(), drop.to);
     return app->probeAnswer.c_str();
 }
 
