@@ -61,16 +61,23 @@ int main(int argc, char** argv) {
     std::unique_ptr<SqliteStore> sqlite = SqliteStore::open(frontEnd.writableDir(), frontEnd.log(), error);
     if (!sqlite) return failAtStart("cannot open the settings store: " + error);
     // A lock file deleted while the game runs (alone or with the folder) is taken again
-    // before the next write; when a copy started meanwhile holds it, this one writes no more
-    // and its progress waits in memory with the notice.
+    // before the next write, so that a copy started later is refused. When a copy started
+    // meanwhile holds it, this one goes on writing all the same: each write reads what it
+    // changes inside its own transaction, so the two copies' clears add up, and stopping
+    // would lose this player's progress instead.
     std::string lockTrouble;
     sqlite->setWriteCheck([&folderLock, &frontEnd, &lockTrouble] {
         std::string problem;
-        const DataFolderLock::Result result = folderLock.renew(problem);
-        if (result != DataFolderLock::Result::Locked && problem != lockTrouble)
-            frontEnd.log().write("data folder: " + problem);
-        lockTrouble = result == DataFolderLock::Result::Locked ? std::string() : problem;
-        return result != DataFolderLock::Result::HeldByAnother;
+        switch (folderLock.renew(problem)) {
+            case DataFolderLock::Result::Locked: problem.clear(); break;
+            case DataFolderLock::Result::HeldByAnother:
+                problem = "the lock file was deleted and another copy of the game took it; this copy goes on saving";
+                break;
+            case DataFolderLock::Result::Failed: break;
+        }
+        if (!problem.empty() && problem != lockTrouble) frontEnd.log().write("data folder: " + problem);
+        lockTrouble = problem;
+        return true;
     });
     if (!frontEnd.initVideo(error)) return failAtStart(error);
 

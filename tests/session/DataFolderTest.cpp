@@ -126,5 +126,24 @@ TEST_F(DataFolder, ALockThatIsAFolderStillRefusesTheSecondCopy) {
     EXPECT_EQ(stored.count, 8);
 }
 
+// The lock file deleted while the first copy runs lets a second one start; the first says
+// so at its next write and goes on saving, and the clears of both copies add up.
+TEST_F(DataFolder, ADeletedLockLetsBothCopiesSaveEveryClear) {
+    const std::string second =
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" TANGRELLE_BINARY_DIR "/tangrelle' --data-dir '" + data +
+        "' --seed 11 --ads off --stage 2-1 --script '" + dir + "/clears.txt' > '" + dir + "/second.log' 2>&1; echo $? > '" +
+        dir + "/second.code'";
+    ASSERT_EQ(playAndAct(1, "rm '" + data + "/.lock'; " + second), 0) << log();
+    EXPECT_EQ(readAll(dir + "/second.code"), "0\n") << readAll(dir + "/second.log");
+    EXPECT_NE(log().find("another copy of the game took it"), std::string::npos) << log();
+    testing::CaptureLog storeLog;
+    std::string error;
+    auto store = SqliteStore::open(data, storeLog, error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->getString(scoreKey(0), ""), EIGHT_CLEARED);
+    EXPECT_EQ(store->getString(scoreKey(1), ""), "1,1,1,1,1,1,1,1,0,0");
+    EXPECT_EQ(store->getInt(Const::DATA_CLEAR_COUNT, -1), 16);
+}
+
 }  // namespace
 }  // namespace tangrelle

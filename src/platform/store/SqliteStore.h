@@ -59,7 +59,7 @@ public:
     bool flush() override;
 
     // Asked before each write outside a transaction and before each transaction; a false
-    // answer fails the write (the front end checks that it still holds the folder's lock).
+    // answer fails the write (the front end takes the folder's lock again there if it was deleted).
     void setWriteCheck(std::function<bool()> check) { writeCheck_ = std::move(check); }
 
     const std::string& path() const { return path_; }
