@@ -52,25 +52,50 @@ int main(int argc, char** argv) {
     std::string error;
     if (!frontEnd.initFolders(error)) return failAtStart(error);
     // One copy of the game per data folder: a second one would write over the first's
-    // progress.
+    // progress. Without the lock there is no telling whether another copy runs, so the
+    // game does not start either.
     DataFolderLock folderLock;
-    switch (folderLock.acquire(frontEnd.writableDir(), error)) {
-        case DataFolderLock::Result::Locked: break;
-        case DataFolderLock::Result::HeldByAnother: return failAtStart(error);
-        case DataFolderLock::Result::Failed: frontEnd.log().write("data folder: " + error); break;
-    }
+    if (folderLock.acquire(frontEnd.writableDir(), error) != DataFolderLock::Result::Locked)
+        return failAtStart(error);
     // The store comes first: nothing else starts when the player's data cannot be kept.
     std::unique_ptr<SqliteStore> sqlite = SqliteStore::open(frontEnd.writableDir(), frontEnd.log(), error);
     if (!sqlite) return failAtStart("cannot open the settings store: " + error);
+    // A lock file deleted while the game runs (alone or with the folder) is taken again
+    // before the next write, so that a copy started later is refused. When a copy started
+    // meanwhile holds it, this one goes on writing all the same: each write reads what it
+    // changes inside its own transaction, so the two copies' clears add up, and stopping
+    // would lose this player's progress instead.
+    std::string lockTrouble;
+    sqlite->setWriteCheck([&folderLock, &frontEnd, &lockTrouble] {
+        std::string problem;
+        switch (folderLock.renew(problem)) {
+            case DataFolderLock::Result::Locked: problem.clear(); break;
+            case DataFolderLock::Result::HeldByAnother:
+                problem = "the lock file was deleted and another copy of the game took it; this copy goes on saving";
+                break;
+            case DataFolderLock::Result::Failed: break;
+        }
+        if (!problem.empty() && problem != lockTrouble) frontEnd.log().write("data folder: " + problem);
+        lockTrouble = problem;
+        return true;
+    });
     if (!frontEnd.initVideo(error)) return failAtStart(error);
 
     Session session(options, frontEnd, *sqlite);
-    // At quit: one last try for anything still waiting.
-    auto saveAtQuit = [&] {
+    // At quit: one last try for anything still waiting. Progress that stays unsaved is
+    // said, and the exit code is 1.
+    auto saveAtQuit = [&](int code) {
         PendingWritesStore& store = session.store();
-        if (!store.flush())
-            std::cerr << "tangrelle: " << store.pendingCount()
-                      << " settings could not be saved (the disk is full or failing)\n";
+        if (store.flush()) return code;
+        const size_t waiting = store.pendingCount();
+        const std::string message =
+            "progress could not be saved at quit" +
+            (waiting ? ": " + std::to_string(waiting) + " settings are lost" : std::string()) +
+            " (the disk is full or failing, or the data folder " + frontEnd.writableDir() +
+            " cannot be written)";
+        std::cerr << "tangrelle: " << printableText(message) << "\n";
+        if (!automated) sdl::showErrorBox("Tangrelle", message);
+        return code != 0 ? code : 1;
     };
     if (!session.start(error)) return failAtStart(error);
 
@@ -79,8 +104,7 @@ int main(int argc, char** argv) {
         if (!script.load(options.scriptPath, error)) return fail(error, 2);
         const int scriptCode = script.run(frontEnd, session.director());
         session.director().stop();
-        saveAtQuit();
-        return scriptCode;
+        return saveAtQuit(scriptCode);
     }
 
     sdl::RunLimits limits;
@@ -91,6 +115,5 @@ int main(int argc, char** argv) {
     frontEnd.prepareForProcessExit();
     // The screen's players and ad objects refer to the services: it goes first.
     session.director().stop();
-    saveAtQuit();
-    return code;
+    return saveAtQuit(code);
 }

@@ -199,7 +199,7 @@ bool PendingWritesStore::transaction(const std::function<void(SettingsStore& tx)
 }
 
 bool PendingWritesStore::flush() {
-    if (pending_.empty()) return true;
+    if (pending_.empty()) return inner_.flush();
     return transaction([](SettingsStore&) {});
 }
 

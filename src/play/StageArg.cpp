@@ -54,8 +54,13 @@ bool parseStageArg(const std::string& text, int& catNo, int& stageNo, std::strin
 bool chooseStage(SettingsStore& store, int catNo, int stageNo) {
     return store.transaction([&](SettingsStore& tx) {
         if (tx.getInt(Const::DATA_INIT, 0) == 0) initialiseProgress(tx);
+        // The hints already taken on the stage that stays chosen are kept: they were paid
+        // for, and the play screen puts their pieces back.
+        const bool sameStage = tx.getInt(Const::DATA_SEL_CATEGORY, -1) == catNo &&
+                               tx.getInt(Const::DATA_SEL_STAGE, -1) == stageNo;
         tx.setInt(Const::DATA_SEL_CATEGORY, catNo);
         tx.setInt(Const::DATA_SEL_STAGE, stageNo);
+        if (sameStage) return;
         tx.deleteKey(Const::DATA_DEF_PANEL_INFO);
         tx.deleteKey(Const::DATA_HINT_USE);
     });

@@ -11,7 +11,8 @@ namespace tangrelle {
 bool parseStageArg(const std::string& text, int& catNo, int& stageNo, std::string& error);
 
 // Stores the stage chosen for play the way the title screen does when a stage button is
-// pressed; a store that was never set up gets its first-run progress first. One
+// pressed; a store that was never set up gets its first-run progress first. The hint board
+// of the stage chosen before is dropped, unless that is the same stage again. One
 // transaction; false when it could not be written now (the store may keep it for later).
 bool chooseStage(SettingsStore& store, int catNo, int stageNo);
 

@@ -93,7 +93,10 @@ ClearOutcome recordClear(SettingsStore& store, int catNo, int stage, ClearState&
             code = 1;
             tx.setString(scoreKey(catNo), joinIntList(codes));
             outcome.firstClear = true;
-            result.clearCount = addSaturated(state.clearCount, 1);
+            // The stored count, as another copy may have counted its own clears since
+            // this screen read it.
+            const int32_t counted = std::max(0, tx.getInt(Const::DATA_CLEAR_COUNT, state.clearCount));
+            result.clearCount = addSaturated(counted, 1);
             tx.setInt(Const::DATA_CLEAR_COUNT, result.clearCount);
         }
         result.categoryClearArray = codes;

@@ -84,5 +84,27 @@ TEST(StageArgument, ChoosingStoresLikeTheTitleAndSetsUpAFreshStore) {
     EXPECT_EQ(store.getString("DATA_SCORE_CAT_4", "").size(), 199u);  // 100 zeros
 }
 
+// The hint board belongs to the stage chosen before: choosing that stage again keeps it (the
+// hints were paid for), choosing any other drops it.
+TEST(StageArgument, TheHintBoardStaysOnlyWithItsOwnStage) {
+    struct Case { const char* what; int catNo, stageNo; bool kept; };
+    const Case cases[] = {
+        {"the same stage", 2, 5, true},
+        {"another stage of the level", 2, 6, false},
+        {"the same stage number of another level", 3, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doubles::MemoryStore store;
+        chooseStage(store, 2, 5);
+        store.setString(Const::DATA_DEF_PANEL_INFO, "1,2");
+        store.setInt(Const::DATA_HINT_USE, 1);
+        EXPECT_TRUE(chooseStage(store, c.catNo, c.stageNo));
+        EXPECT_EQ(store.has(Const::DATA_DEF_PANEL_INFO), c.kept);
+        EXPECT_EQ(store.getInt(Const::DATA_HINT_USE, 0), c.kept ? 1 : 0);
+        EXPECT_EQ(store.getInt(Const::DATA_SEL_STAGE, -1), c.stageNo);
+    }
+}
+
 }  // namespace
 }  // namespace tangrelle

@@ -45,12 +45,6 @@ std::string writeFile(const std::string& name, const std::string& text) {
     return path;
 }
 
-std::size_t lineCount(const std::string& text) {
-    std::size_t n = 0;
-    for (char c : text) n += c == '\n';
-    return n;
-}
-
 TEST(StagesTool, TheBuiltInTableChecksClean) {
     const ToolRun r = tool("dump | " + std::string(TANGRELLE_BINARY_DIR) + "/tangrelle-stages check");
     EXPECT_EQ(r.status, 0);
@@ -212,16 +206,31 @@ TEST(StagesTool, SolveCountsAndEveryCommandHasHelp) {
 TEST(StagesTool, DupsComparesOnlyStagesThatExist) {
     EXPECT_EQ(tool("dups --from 10").out, "");
     EXPECT_EQ(tool("dups --from 99 --level 4").out, "");
-    const std::string a = "4:1,20,1:1,1,99,99,1,99,0,0,1,99,99,99,99,2,2,99";
-    const std::string b = "4:2,20,2:1,1,99,99,1,99,0,0,1,99,99,99,99,2,2,99";  // same families as a
-    const std::string c = "4:26,17,2:0,0,99,2,0,0,99,2,99,99,1,99,1,1,1,99";
+    // Lines that check takes: a is stage 11:0 of the built-in table; b and d are a with two
+    // pieces listed the other way round (the same families); c is stage 11:1. e and f are
+    // stage 4:0 and the same reordering of it, which level 5 takes as well.
+    const std::string a =
+        "8:14,10,12,0,18,12,14:98,6,99,99,99,5,98,99,99,6,99,5,5,5,98,4,99,6,6,99,98,5,98,4,98,99,98,1,99,99,"
+        "4,4,99,0,99,1,1,1,99,98,99,0,99,1,99,98,2,99,99,0,0,99,2,2,2,99,3,99,99,98,98,99,2,99";
+    const std::string b =
+        "8:14,12,10,0,18,12,14:98,6,99,99,99,5,98,99,99,6,99,5,5,5,98,4,99,6,6,99,98,5,98,4,98,99,98,2,99,99,"
+        "4,4,99,0,99,2,2,2,99,98,99,0,99,2,99,98,1,99,99,0,0,99,1,1,1,99,3,99,99,98,98,99,1,99";
+    const std::string d =
+        "8:14,10,0,12,18,12,14:98,6,99,99,99,5,98,99,99,6,99,5,5,5,98,4,99,6,6,99,98,5,98,4,98,99,98,1,99,99,"
+        "4,4,99,0,99,1,1,1,99,98,99,0,99,1,99,98,3,99,99,0,0,99,3,3,3,99,2,99,99,98,98,99,3,99";
+    const std::string c =
+        "8:22,7,15,1,15,17,25,3:99,7,7,7,99,98,5,99,98,99,99,99,5,5,5,99,99,2,2,2,99,99,99,99,99,2,99,99,98,4,"
+        "4,4,98,98,1,1,99,4,99,99,99,0,99,1,1,99,6,99,0,0,0,99,99,6,6,98,99,99,99,3,3,99,6,98";
+    const std::string e = "6:22,15,3,3,3:99,1,1,1,99,98,99,1,99,99,0,99,98,99,99,0,0,0,2,2,2,99,99,99,99,99,99,3,3,3,4,4,4,99,99,99";
+    const std::string f = "6:22,3,15,3,3:99,2,2,2,99,98,99,2,99,99,0,99,98,99,99,0,0,0,1,1,1,99,99,99,99,99,99,3,3,3,4,4,4,99,99,99";
     struct Case { std::string lines, args, out; };
     const Case cases[] = {
         {"11 59 " + a + "\n", "", ""},  // one stage: no pair with the 59 missing ones
         {"11 3 " + a + "\n11 40 " + b + "\n11 41 " + c + "\n", "", "11:3 = 11:40\n"},
         {"11 3 " + a + "\n11 40 " + b + "\n", "--from 4", ""},
-        {"11 3 " + a + "\n11 40 " + b + "\n11 50 " + a + "\n", "--from 4", "11:40 = 11:50\n"},
-        {"4 7 " + a + "\n11 7 " + b + "\n", "", ""},  // different levels
+        {"11 3 " + a + "\n11 40 " + b + "\n11 50 " + d + "\n", "--from 4", "11:40 = 11:50\n"},
+        {"4 7 " + e + "\n5 7 " + f + "\n", "", ""},  // different levels
+        {"4 7 " + e + "\n4 8 " + f + "\n", "", "4:7 = 4:8\n"},
     };
     for (const Case& k : cases) {
         const std::string file = writeFile("dups.txt", k.lines);
@@ -245,25 +254,35 @@ TEST(StagesTool, AFolderIsNotAFileOfStageLines) {
     }
 }
 
-// A line longer than any stage line is refused as a line of its own, before it is split,
-// and the lines around it are still checked.
-TEST(StagesTool, OverlongLinesAreRefusedUnread) {
+// A line longer than any stage line ends the reading at its 1025th character (exit 2):
+// nothing after it is read, and the lines before it are not taken as a clean input.
+TEST(StagesTool, AnOverlongLineStopsTheReading) {
     const std::string good = "4:1,20,1:1,1,99,99,1,99,0,0,1,99,99,99,99,2,2,99";
-    const std::string other = "4:26,17,2:0,0,99,2,0,0,99,2,99,99,1,99,1,1,1,99";
+    const std::string exact = std::string(1024 - good.size(), ' ') + good;  // 1024 characters
     std::string grid;
     for (int i = 0; i < 100000; ++i) grid += "99,";
-    const std::string file = writeFile("long.txt", good + "\n4:1,1:" + grid + "99\n#" + grid + "\n" +
-                                                       std::string(5000, ' ') + "\n0 1 " + other + "\n");
-    const ToolRun checked = tool("check " + file, true);
-    EXPECT_EQ(checked.status, 1);
-    EXPECT_NE(checked.out.find("line 2: 300008 characters, longer than any stage line (at most 1024)"),
-              std::string::npos)
-        << checked.out.substr(0, 300);
-    EXPECT_NE(checked.out.find("1 of 3 stages are bad"), std::string::npos) << checked.out.substr(0, 300);
-    const ToolRun rated = tool("rate " + file, true);
-    EXPECT_EQ(rated.status, 1);
-    EXPECT_EQ(lineCount(rated.out), 3u) << rated.out.substr(0, 300);  // two ratings and one error
-    // The longest string that can decode is not refused for its length alone.
+    struct Case { const char* what; std::string text; int line; };
+    const Case cases[] = {
+        {"a long stage line", good + "\n4:1,1:" + grid + "99\n" + good + "\n", 2},
+        {"a long comment", "#" + grid + "\n" + good + "\n", 1},
+        {"a line of blanks", good + "\n\n" + std::string(5000, ' ') + "\n", 3},
+        {"one character beyond the limit", " " + exact + "\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = writeFile("long.txt", c.text);
+        const std::string says = "line " + std::to_string(c.line) + " of ";
+        for (const std::string command : {"check", "rate", "dups"}) {
+            const ToolRun r = tool(command + " " + file, true);
+            EXPECT_EQ(r.status, 2) << command;
+            EXPECT_NE(r.out.find(says), std::string::npos) << command << ": " << r.out.substr(0, 300);
+            EXPECT_NE(r.out.find("is longer than 1024 characters"), std::string::npos) << r.out.substr(0, 300);
+            EXPECT_EQ(r.out.find("valid stages"), std::string::npos) << r.out.substr(0, 300);
+        }
+    }
+    // A line of exactly 1024 characters is read.
+    EXPECT_EQ(tool("check " + writeFile("exact.txt", exact + "\n")).out, "1 valid stages\n");
+    // The longest string that can decode is far below the limit.
     std::string longest = "0008:";
     for (int i = 0; i < 11; ++i) longest += std::string(i ? "," : "") + "0001";
     longest += ":";
@@ -274,7 +293,7 @@ TEST(StagesTool, OverlongLinesAreRefusedUnread) {
     EXPECT_NE(decoded.out.find("piece 0 (panel 1) covers no cell"), std::string::npos) << decoded.out;
 }
 
-// A 90 MB line is refused without being held in memory.
+// A 90 MB line is not read through: the reading stops at once, in little memory.
 TEST(StagesTool, AHugeLineTakesLittleMemory) {
     const std::string out = ::testing::TempDir() + "huge-line.out";
     const std::string command =
@@ -291,10 +310,66 @@ TEST(StagesTool, AHugeLineTakesLittleMemory) {
     rusage usage{};
     ASSERT_EQ(wait4(pid, &status, 0, &usage), pid);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
     const ToolRun r = shell("cat " + out);
-    EXPECT_NE(r.out.find("line 1: 90000000 characters, longer than any stage line"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("line 1 of standard input is longer than 1024 characters"), std::string::npos) << r.out;
     EXPECT_LT(usage.ru_maxrss, 80 * 1024) << "kilobytes at the peak";
+}
+
+// Input without end, or that cannot be read, gets a message and exit 2 from every command
+// that reads stage lines: never a run forever, never an uncaught exception.
+TEST(StagesTool, EndlessAndUnreadableInputExitWithTwo) {
+    const std::string link = ::testing::TempDir() + "zero-link";
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink("/dev/zero", link);
+    struct Case { std::string input; const char* says; };
+    const Case cases[] = {
+        {"/dev/zero", "line 1 of /dev/zero is longer than 1024 characters"},
+        {link, "is longer than 1024 characters"},
+        {"- < /dev/zero", "line 1 of standard input is longer than 1024 characters"},
+        {"/proc/self/mem", "cannot read /proc/self/mem: "},
+    };
+    for (const Case& c : cases) {
+        for (const std::string command : {"check", "rate", "dups"}) {
+            // `timeout` turns a tool that never ends into a failure (status 124).
+            const ToolRun r = shell("timeout 20 " + TOOL + " " + command + " " + c.input, true);
+            EXPECT_EQ(r.status, 2) << command << " " << c.input << ": " << r.out.substr(0, 300);
+            EXPECT_NE(r.out.find(c.says), std::string::npos) << command << " " << c.input << ": " << r.out.substr(0, 300);
+        }
+    }
+}
+
+// Every command takes only what `check` takes: a line or string that check refuses is
+// refused by dups, rate and solve as well, with check's message.
+TEST(StagesTool, EveryCommandRefusesWhatCheckRefuses) {
+    struct Case { const char* what; std::string line; const char* says; };
+    const Case cases[] = {
+        {"a NUL in the pieces field", std::string("1 0 4:11,2\0,0:2,99", 18), "\"2\\x00\" is not a decimal number"},
+        {"a piece off its panel's shape", "1 0 4:1,20,1:1,1,99,99,1,99,0,99,1,99,99,99,99,2,2,99", ""},
+        {"the width of another level", "11 0 4:1,20,1:1,1,99,99,1,99,0,0,1,99,99,99,99,2,2,99", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = writeFile("refused.txt", c.line + "\n");
+        const ToolRun checked = tool("check " + file, true);
+        ASSERT_EQ(checked.status, 1) << checked.out;
+        const std::string message = checked.out.substr(0, checked.out.find('\n'));
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        for (const std::string command : {"dups", "rate"}) {
+            const ToolRun r = tool(command + " " + file, true);
+            EXPECT_EQ(r.status, 1) << command << ": " << r.out;
+            EXPECT_NE(r.out.find(message), std::string::npos) << command << ": " << r.out;
+        }
+    }
+    // solve searches only a string that check takes as a bare line.
+    const std::string offShape = "4:1,20,1:1,1,99,99,1,99,0,99,1,99,99,99,99,2,2,99";
+    const ToolRun refused = shell("echo " + offShape + " | " + TOOL + " check", true);
+    ASSERT_EQ(refused.status, 1) << refused.out;
+    const ToolRun solved = tool("solve " + offShape, true);
+    EXPECT_EQ(solved.status, 2) << solved.out;
+    EXPECT_EQ(solved.out.find("solutions"), std::string::npos) << solved.out;
+    EXPECT_NE(refused.out.find(solved.out.substr(solved.out.find(' ') + 1, 30)), std::string::npos)
+        << refused.out << " / " << solved.out;
 }
 
 // Control bytes of the input (NUL included) are escaped in messages.

@@ -1,11 +1,13 @@
 #include "Args.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 
 #include "platform/PrintableText.h"
 #include "rules/StageInfo.h"
@@ -107,55 +109,81 @@ std::vector<std::string> Args::positional() {
 
 static_assert(MAX_LINE_LENGTH >= 2 * (StageInfo::NUMBER_DIGITS + 1) + StageInfo::MAX_TEXT_LENGTH);
 
+namespace {
+
+// The name of the input in messages.
+std::string inputName(const std::string& path) {
+    return path == "-" ? std::string("standard input") : shortValue(path);
+}
+
+// What is left of `line` without its leading and trailing blanks.
+std::string trimmed(const std::string& line) {
+    const std::size_t a = line.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return {};
+    return line.substr(a, line.find_last_not_of(" \t\r") - a + 1);
+}
+
+// Closes the file it holds (never standard input).
+struct FileHandle {
+    int fd = -1;
+    bool own = false;
+    ~FileHandle() {
+        if (own && fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
 bool readLines(const std::string& path, std::vector<InputLine>& out, std::string& error) {
-    std::ifstream file;
-    std::istream* in = &std::cin;
-    if (path != "-") {
+    FileHandle file;
+    if (path == "-") {
+        file.fd = STDIN_FILENO;
+    } else {
         // A folder opens like an empty file; say what it is instead.
         std::error_code ec;
         if (std::filesystem::is_directory(path, ec)) {
             error = shortValue(path) + " is a folder, not a file of stage lines";
             return false;
         }
-        file.open(path, std::ios::binary);
-        if (!file) {
-            error = "cannot open " + shortValue(path);
+        file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        file.own = true;
+        if (file.fd < 0) {
+            error = "cannot open " + shortValue(path) + ": " + std::strerror(errno);
             return false;
         }
-        in = &file;
     }
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    std::istreambuf_iterator<char> at(*in), eof;
-    int number = 0;
+    // The length is capped as the bytes come in, so a line without an end (a device, a
+    // pipe that never stops) ends the reading at once instead of running forever.
     std::string line;
-    while (at != eof) {
-        // One line, of which at most MAX_LINE_LENGTH bytes are kept: a longer line is no
-        // stage line, and its length alone is reported.
-        line.clear();
-        std::size_t length = 0;
-        char first = 0;  // the first byte that is not blank; 0 while there is none
-        for (; at != eof && *at != '\n'; ++at, ++length) {
-            const char c = *at;
-            if (length < MAX_LINE_LENGTH) line += c;
-            if (!first && !blank(c)) first = c;
-        }
-        if (at != eof) ++at;
+    int number = 0;
+    auto finishLine = [&] {
         ++number;
-        if (!first || first == '#') continue;  // blank lines and comments, however long
-        if (length > MAX_LINE_LENGTH) {
-            out.push_back({number, {},
-                           std::to_string(length) + " characters, longer than any stage line (at most " +
-                               std::to_string(MAX_LINE_LENGTH) + ")"});
-            continue;
+        std::string text = trimmed(line);
+        line.clear();
+        if (!text.empty() && text[0] != '#') out.push_back({number, std::move(text)});
+    };
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(file.fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            error = "cannot read " + inputName(path) + ": " + std::strerror(errno);
+            return false;
         }
-        const std::size_t a = std::find_if_not(line.begin(), line.end(), blank) - line.begin();
-        const std::size_t b = line.find_last_not_of(" \t\r");
-        out.push_back({number, line.substr(a, b - a + 1), {}});
+        if (got == 0) break;
+        for (ssize_t i = 0; i < got; ++i) {
+            if (buffer[i] == '\n') {
+                finishLine();
+            } else if (line.size() == MAX_LINE_LENGTH) {
+                error = "line " + std::to_string(number + 1) + " of " + inputName(path) + " is longer than " +
+                        std::to_string(MAX_LINE_LENGTH) + " characters, longer than any stage line; reading stopped";
+                return false;
+            } else {
+                line += buffer[i];
+            }
+        }
     }
-    if (in->bad()) {
-        error = "cannot read " + (path == "-" ? std::string("standard input") : shortValue(path));
-        return false;
-    }
+    if (!line.empty()) finishLine();
     return true;
 }
 

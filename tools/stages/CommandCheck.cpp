@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <iostream>
 
 #include "Args.h"
@@ -18,9 +17,9 @@ constexpr const char* HELP =
     "no two pieces may share an edge; the pieces must form one group through corner contacts;\n"
     "every 99 cell must share an edge with a piece; no string may repeat. With a level, the\n"
     "level's width, piece range and hole range apply, and no stage position may repeat.\n"
-    "Lines longer than 1024 characters are refused unread.\n"
     "Prints one error per bad line and exits 1, or prints \"N valid stages\" and exits 0;\n"
-    "input that cannot be read (a folder, a missing file) exits 2.\n";
+    "input that cannot be read (a folder, a missing file, a read error, a line longer than\n"
+    "1024 characters, where the reading stops) exits 2.\n";
 
 static_assert(MAX_LINE_LENGTH == 1024, "the help text names the limit");
 
@@ -36,27 +35,18 @@ int runCheck(Args& args) {
         std::cerr << "check: " << (args.ok() ? "too many arguments" : args.error()) << "\n" << HELP;
         return 2;
     }
-    std::vector<InputLine> lines;
+    CheckedInput input;
     std::string error;
-    if (!readLines(rest.empty() ? "-" : rest[0], lines, error)) {
-        std::cerr << "check: " << error << "\n";
+    if (!readCheckedLines(rest.empty() ? "-" : rest[0], input, error)) {
+        std::cerr << "check: " << printableText(error) << "\n";
         return 2;
     }
-    std::vector<std::pair<int, std::string>> numbered;
-    std::vector<LineFault> faults;
-    for (const InputLine& l : lines) {
-        if (l.error.empty()) numbered.emplace_back(l.number, l.text);
-        else faults.push_back({l.number, l.error});
-    }
-    for (LineFault& f : StageTableCheck::check(numbered)) faults.push_back(std::move(f));
-    std::stable_sort(faults.begin(), faults.end(),
-                     [](const LineFault& a, const LineFault& b) { return a.line < b.line; });
-    for (const LineFault& f : faults) std::cerr << "line " << f.line << ": " << printableText(f.error) << "\n";
-    if (!faults.empty()) {
-        std::cout << faults.size() << " of " << lines.size() << " stages are bad\n";
+    for (const LineFault& f : input.faults) std::cerr << "line " << f.line << ": " << printableText(f.error) << "\n";
+    if (!input.faults.empty()) {
+        std::cout << input.faults.size() << " of " << input.lineCount << " stages are bad\n";
         return 1;
     }
-    std::cout << lines.size() << " valid stages\n";
+    std::cout << input.lineCount << " valid stages\n";
     return 0;
 }
 

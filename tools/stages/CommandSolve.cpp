@@ -40,7 +40,8 @@ constexpr const char* RATE_HELP =
     "the line's level deciding turning and whether piece 0 opens as a hint (bare strings:\n"
     "neither). LIMITED is 1 when the node limit ended the search (then SOLUTIONS is a lower\n"
     "bound). --limit N: search nodes per line (default 200000000, 0 for no limit).\n"
-    "Lines longer than 1024 characters are refused unread.\n";
+    "Lines that 'check' refuses are reported and not rated (exit 1); input that cannot be\n"
+    "read (a read error, a line longer than 1024 characters) exits 2.\n";
 
 static_assert(DEFAULT_NODE_LIMIT == 200000000, "the help texts name the default");
 
@@ -63,8 +64,17 @@ int runSolve(Args& args) {
                   << SOLVE_HELP;
         return 2;
     }
+    // The string passes every check of `check` first: a search on a stage that breaks the
+    // rules would count nothing and look like an answer.
     std::string error;
-    const std::optional<StageInfo> info = parseStageInfo(rest[0], error);
+    std::optional<StageInfo> info = parseStageInfo(rest[0], error);
+    if (info) {
+        const std::vector<LineFault> faults = StageTableCheck::check({{1, rest[0]}});
+        if (!faults.empty()) {
+            error = faults.front().error;
+            info.reset();
+        }
+    }
     if (!info) {
         std::cerr << "solve: " << printableText(error) << "\n";
         return 2;
@@ -95,35 +105,25 @@ int runRate(Args& args) {
         std::cerr << "rate: " << (args.ok() ? "too many arguments" : args.error()) << "\n" << RATE_HELP;
         return 2;
     }
-    std::vector<InputLine> lines;
+    CheckedInput input;
     std::string error;
-    if (!readLines(rest.empty() ? "-" : rest[0], lines, error)) {
-        std::cerr << "rate: " << error << "\n";
+    if (!readCheckedLines(rest.empty() ? "-" : rest[0], input, error)) {
+        std::cerr << "rate: " << printableText(error) << "\n";
         return 2;
     }
-    int bad = 0;
-    for (const InputLine& l : lines) {
-        std::optional<StageLine> line;
-        std::optional<StageInfo> info;
-        error = l.error;
-        if (error.empty()) line = StageTableCheck::parseLine(l.text, error);
-        if (line) info = parseStageInfo(line->info, error);
-        if (!info) {
-            std::cerr << "line " << l.number << ": " << printableText(error) << "\n";
-            ++bad;
-            continue;
-        }
+    for (const LineFault& f : input.faults) std::cerr << "line " << f.line << ": " << printableText(f.error) << "\n";
+    for (const CheckedLine& l : input.good) {
         SolveOptions o;
         o.nodeLimit = limit;
-        if (line->level >= 0) {
-            o.turning = Const::isRotateLevel(line->level);
-            o.hintFirst = StageRules::opensWithHint(line->level);
+        if (l.line.level >= 0) {
+            o.turning = Const::isRotateLevel(l.line.level);
+            o.hintFirst = StageRules::opensWithHint(l.line.level);
         }
-        const SolveResult r = StageSolver::solve(*info, o);
+        const SolveResult r = StageSolver::solve(l.info, o);
         std::cout << r.solutions << " " << r.nodes << " " << (r.limitReached ? 1 : 0) << " " << l.text
                   << "\n";
     }
-    return bad ? 1 : 0;
+    return input.faults.empty() ? 0 : 1;
 }
 
 }  // namespace tangrelle::stagetool

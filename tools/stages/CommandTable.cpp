@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <iostream>
 #include <map>
 
@@ -22,7 +23,8 @@ constexpr const char* DUPS_HELP =
     "\"L:i = L:j\" per pair (stage indexes from 0). Without FILE the built-in table is read;\n"
     "with FILE (or '-'), its \"LEVEL STAGE STRING\" lines. Without --level every level is\n"
     "reported. --from FIRST reports only pairs whose stages both have index >= FIRST. Only\n"
-    "stages that are given are compared.\n";
+    "stages that are given are compared. A line that 'check' refuses (or one without LEVEL\n"
+    "STAGE) is reported and nothing is compared (exit 1); input that cannot be read exits 2.\n";
 
 }  // namespace
 
@@ -61,23 +63,23 @@ int runDups(Args& args) {
             for (int s = 0; s < Const::retMondaiCount(l); ++s)
                 levels[static_cast<std::size_t>(l)][s] = MondaiConst::retStageInfo(l, s);
     } else {
-        std::vector<InputLine> lines;
+        CheckedInput input;
         std::string error;
-        if (!readLines(rest[0], lines, error)) {
-            std::cerr << "dups: " << error << "\n";
+        if (!readCheckedLines(rest[0], input, error)) {
+            std::cerr << "dups: " << printableText(error) << "\n";
             return 2;
         }
-        for (const InputLine& l : lines) {
-            std::optional<StageLine> line;
-            error = l.error;
-            if (error.empty()) line = StageTableCheck::parseLine(l.text, error);
-            if (!line || line->level < 0) {
-                std::cerr << "line " << l.number << ": " << (line ? "no LEVEL STAGE given" : printableText(error))
-                          << "\n";
-                return 2;
-            }
-            levels[static_cast<std::size_t>(line->level)][line->stage] = line->info;
+        for (const CheckedLine& l : input.good)
+            if (l.line.level < 0) input.faults.push_back({l.number, "no LEVEL STAGE given"});
+        if (!input.faults.empty()) {
+            std::stable_sort(input.faults.begin(), input.faults.end(),
+                             [](const LineFault& a, const LineFault& b) { return a.line < b.line; });
+            for (const LineFault& f : input.faults)
+                std::cerr << "line " << f.line << ": " << printableText(f.error) << "\n";
+            return 1;
         }
+        for (const CheckedLine& l : input.good)
+            levels[static_cast<std::size_t>(l.line.level)][l.line.stage] = l.line.info;
     }
     for (int l = 0; l < Const::CATEGORY_COUNT; ++l) {
         if (only >= 0 && l != only) continue;

@@ -18,14 +18,21 @@ void bindKey(sqlite3_stmt* statement, const std::string& key) {
 
 }  // namespace
 
-SqliteStore::SqliteStore(sqlite3* db, std::string path, Log& log)
-    : db_(db), path_(std::move(path)), log_(log) {}
+SqliteStore::SqliteStore(sqlite3* db, std::string dir, std::string path, Log& log)
+    : db_(db), dir_(std::move(dir)), path_(std::move(path)), log_(log) {
+    rememberFile();
+}
 
 SqliteStore::~SqliteStore() {
-    for (sqlite3_stmt* statement : {select_, upsert_, delete_, deleteAll_}) {
-        sqlite3_finalize(statement);  // no-op on null
-    }
+    finalizeStatements();
     sqlite3_close(db_);
+}
+
+void SqliteStore::finalizeStatements() {
+    for (sqlite3_stmt** statement : {&select_, &upsert_, &delete_, &deleteAll_}) {
+        sqlite3_finalize(*statement);  // no-op on null
+        *statement = nullptr;
+    }
 }
 
 void SqliteStore::limitPagesForTesting(int pages) {
@@ -34,7 +41,10 @@ void SqliteStore::limitPagesForTesting(int pages) {
 }
 
 void SqliteStore::noteFailure(const char* what) {
-    std::string message = std::string("settings store: ") + what + " failed: " + sqlite3_errmsg(db_);
+    noteProblem(std::string("settings store: ") + what + " failed: " + sqlite3_errmsg(db_));
+}
+
+void SqliteStore::noteProblem(std::string message) {
     if (message != lastFailure_) log_.write(message);
     lastFailure_ = std::move(message);
 }
@@ -158,6 +168,7 @@ bool SqliteStore::contains(const std::string& key) {
 }
 
 bool SqliteStore::setInt(const std::string& key, int32_t value) {
+    if (depth_ == 0 && !mayWrite()) return false;
     if (!ready()) return depth_ > 0 ? (txFailed_ = true, false) : false;
     bindKey(upsert_, key);
     sqlite3_bind_int(upsert_, 2, value);
@@ -165,6 +176,7 @@ bool SqliteStore::setInt(const std::string& key, int32_t value) {
 }
 
 bool SqliteStore::setString(const std::string& key, const std::string& value) {
+    if (depth_ == 0 && !mayWrite()) return false;
     if (!ready()) return depth_ > 0 ? (txFailed_ = true, false) : false;
     bindKey(upsert_, key);
     sqlite3_bind_text(upsert_, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
@@ -172,12 +184,14 @@ bool SqliteStore::setString(const std::string& key, const std::string& value) {
 }
 
 bool SqliteStore::deleteKey(const std::string& key) {
+    if (depth_ == 0 && !mayWrite()) return false;
     if (!ready()) return depth_ > 0 ? (txFailed_ = true, false) : false;
     bindKey(delete_, key);
     return runWrite(delete_, "delete");
 }
 
 bool SqliteStore::deleteAll() {
+    if (depth_ == 0 && !mayWrite()) return false;
     if (!ready()) return depth_ > 0 ? (txFailed_ = true, false) : false;
     return runWrite(deleteAll_, "delete all");
 }
@@ -187,6 +201,7 @@ bool SqliteStore::transaction(const std::function<void(SettingsStore& tx)>& body
         body(*this);
         return !txFailed_;
     }
+    if (!mayWrite()) return false;
     // IMMEDIATE takes the write lock first, so what the body reads cannot change under it
     // before its writes commit (the busy timeout waits for another writer).
     if (!exec("BEGIN IMMEDIATE", "starting a transaction")) return false;
@@ -207,13 +222,7 @@ bool SqliteStore::transaction(const std::function<void(SettingsStore& tx)>& body
     if (!ok && sqlite3_get_autocommit(db_) == 0) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
-    if (!ok && !hadTable) {
-        // The table made in this transaction went with it.
-        for (sqlite3_stmt** statement : {&select_, &upsert_, &delete_, &deleteAll_}) {
-            sqlite3_finalize(*statement);
-            *statement = nullptr;
-        }
-    }
+    if (!ok && !hadTable) finalizeStatements();  // the table made in this transaction went with it
     if (ok) noteSuccess();
     txFailed_ = false;
     return ok;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,12 @@ namespace tangrelle {
 //
 // A write that fails (disk full, I/O error) returns false and is logged once per distinct
 // error; the store itself keeps nothing back (see PendingWritesStore for that).
+//
+// SQLite goes on writing into a file that was deleted or replaced while it is open, where
+// nothing would ever find the writes again. So each write (and flush) first looks whether
+// settings.db is still the file the store holds; when it is not (the file or the whole
+// folder was removed), the folder and the file are made again and every key the old file
+// held is written there before the write goes on. While that cannot be done the writes fail.
 class SqliteStore : public SettingsStore {
 public:
     static constexpr const char* FILE_NAME = "settings.db";
@@ -48,13 +55,30 @@ public:
     bool deleteAll() override;
     bool contains(const std::string& key) override;
     bool transaction(const std::function<void(SettingsStore& tx)>& body) override;
+    // Writes nothing itself: makes the file again if it was removed (false when it cannot).
+    bool flush() override;
+
+    // Asked before each write outside a transaction and before each transaction; a false
+    // answer fails the write (the front end takes the folder's lock again there if it was deleted).
+    void setWriteCheck(std::function<bool()> check) { writeCheck_ = std::move(check); }
 
     const std::string& path() const { return path_; }
     // Caps the file at `pages` database pages: writes beyond fail as on a full disk (tests).
     void limitPagesForTesting(int pages);
 
 private:
-    SqliteStore(sqlite3* db, std::string path, Log& log);
+    SqliteStore(sqlite3* db, std::string dir, std::string path, Log& log);
+    // Opens `path`, moving a damaged file aside; null with `error` set when it cannot.
+    static sqlite3* openFile(const std::string& path, Log& log, std::string& error);
+    // Keeps the identity of the file at path_, to notice later that it is gone.
+    void rememberFile();
+    bool fileInPlace() const;
+    // Makes the folder and the file again and writes every row of the old file into it;
+    // false (the old file still open for reading) when it cannot.
+    bool reopenAfterMove();
+    // Before a write outside a transaction: the file in place and the write check passed.
+    bool mayWrite();
+    void finalizeStatements();
     // Creates the table if needed and prepares the statements; false while it cannot
     // (a full disk at the first start).
     bool ready();
@@ -66,10 +90,15 @@ private:
     bool runWrite(sqlite3_stmt* statement, const char* what);
     bool exec(const char* sql, const char* what);
     void noteFailure(const char* what);
+    void noteProblem(std::string message);
     void noteSuccess();
 
     sqlite3* db_ = nullptr;
+    std::string dir_;
     std::string path_;
+    unsigned long long fileDevice_ = 0, fileInode_ = 0;
+    bool fileKnown_ = false;  // the identity above was read
+    std::function<bool()> writeCheck_;
     Log& log_;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;

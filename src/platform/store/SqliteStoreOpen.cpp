@@ -166,17 +166,7 @@ std::string moveAside(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dir, Log& log,
-                                               std::string& error) {
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec || !fs::is_directory(dir, ec)) {
-        error = "cannot create the settings folder " + dir +
-                (ec ? ": " + ec.message() : std::string());
-        return nullptr;
-    }
-    const std::string path = (fs::path(dir) / FILE_NAME).string();
-
+sqlite3* SqliteStore::openFile(const std::string& path, Log& log, std::string& error) {
     Attempt attempt = tryOpen(path, log, false);
     if (attempt.outcome == Outcome::DiskTrouble) {
         log.write("settings store: " + attempt.detail + " while opening; keeping the journal index in memory");
@@ -198,8 +188,23 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dir, Log& log,
         error = "cannot open the settings file " + path + ": " + attempt.detail;
         return nullptr;
     }
+    return attempt.db;
+}
 
-    std::unique_ptr<SqliteStore> store(new SqliteStore(attempt.db, path, log));
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& dir, Log& log,
+                                               std::string& error) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir, ec)) {
+        error = "cannot create the settings folder " + dir +
+                (ec ? ": " + ec.message() : std::string());
+        return nullptr;
+    }
+    const std::string path = (fs::path(dir) / FILE_NAME).string();
+    sqlite3* db = openFile(path, log, error);
+    if (!db) return nullptr;
+
+    std::unique_ptr<SqliteStore> store(new SqliteStore(db, dir, path, log));
     // Creates the table of a new file; on a full disk that waits for the first write that
     // succeeds, and reads see an empty store until then.
     store->ready();
