@@ -35,7 +35,7 @@ Session::Session(const AppOptions& options, sdl::FrontEnd& frontEnd, SettingsSto
                  director_.showNotice(PendingWritesStore::troubleText(frontEnd.system().isJapanese()));
              }),
       random_(options.seed ? *options.seed : clockSeed()),
-      ads_(options.ads, director_.overlay(), frontEnd.log()),
+      ads_(options.ads, director_.overlay(), frontEnd.log(), frontEnd.system().isJapanese()),
       services_{store_,
                 random_,
                 frontEnd.log(),

@@ -1,5 +1,7 @@
 #include "platform/Director.h"
 
+#include <algorithm>
+
 namespace tangrelle {
 
 Director::Director() = default;
@@ -50,7 +52,11 @@ void Director::buildScreen(const std::string& name) {
 }
 
 void Director::showNotice(const std::string& text) {
-    notice_.show(overlay_, "notice", text, {NOTICE_Y, 84.0f, 30.0f, NOTICE_SECONDS});
+    // A notice of several lines grows downwards from the one-line pill, in smaller words.
+    const auto breaks = static_cast<float>(std::count(text.begin(), text.end(), '\n'));
+    const float height = 84.0f + breaks * NOTICE_LINE_HEIGHT;
+    notice_.show(overlay_, "notice", text,
+                 {NOTICE_Y - (height - 84.0f) / 2, height, breaks > 0 ? 26.0f : 30.0f, NOTICE_SECONDS});
 }
 
 void Director::tick(float dt) {

@@ -48,6 +48,7 @@ public:
     const Node* notice() const { return notice_.node(); }
     static constexpr float NOTICE_SECONDS = 4.0f;
     static constexpr float NOTICE_Y = 420.0f;   // layout units above the centre
+    static constexpr float NOTICE_LINE_HEIGHT = 32.0f;   // each line after the first
     // How often the store is asked to write again what it could not write.
     static constexpr float FLUSH_INTERVAL = 1.0f;
 

@@ -48,11 +48,13 @@ struct SimulatedAds::Impl {
     class SimInterstitial;
     class SimRewardedVideo;
 
-    Impl(AdsMode m, Node& o, Log& l) : mode(m), overlay(o), log(l) {}
+    Impl(AdsMode m, Node& o, Log& l, bool ja) : mode(m), overlay(o), log(l), japanese(ja) {}
 
     AdsMode mode;
     Node& overlay;
     Log& log;
+    bool japanese;
+    const char* say(const char* english, const char* inJapanese) const { return japanese ? inJapanese : english; }
     double clock = 0.0;
     Node* banner = nullptr;
     bool bannerRequested = false;
@@ -75,7 +77,7 @@ struct SimulatedAds::Impl {
         button->size = CLOSE_SIZE;
         button->picture = "ui/round";
         button->color = Color{0.35f, 0.55f, 0.9f, 1.0f};
-        Node* label = addLabel(*button, "Close", {0.0f, 0.0f}, 36.0f);
+        Node* label = addLabel(*button, say("Close", "閉じる"), {0.0f, 0.0f}, 36.0f);
         label->text->color = Color{1.0f, 1.0f, 1.0f, 1.0f};
         button->onPointer = [onClose = std::move(onClose)](Node& self, const PointerEvent& e) {
             if (e.phase == PointerPhase::Release && self.containsWorldPoint(e.layout)) onClose();
@@ -107,7 +109,8 @@ public:
         if (alive_.expired() || !isLoaded() || cover_) return;
         loaded_ = false;
         impl_->log.write("Ads: showing interstitial " + unit_ + " (simulated)");
-        cover_ = addFullScreen(impl_->overlay, "interstitial", "Advertisement (simulated)");
+        cover_ = addFullScreen(impl_->overlay, "interstitial",
+                               impl_->say("Advertisement (simulated)", "広告（シミュレーション）"));
         impl_->addCloseButton(*cover_, [this] { close(); });
     }
     void destroy() override {
@@ -167,7 +170,8 @@ public:
         earned_ = false;
         shownAt_ = impl_.clock;
         impl_.log.write("Ads: showing rewarded video " + unit_ + " (simulated)");
-        cover_ = addFullScreen(impl_.overlay, "rewardedVideo", "Rewarded video (simulated)");
+        cover_ = addFullScreen(impl_.overlay, "rewardedVideo",
+                               impl_.say("Rewarded video (simulated)", "動画広告（シミュレーション）"));
         countdown_ = addLabel(*cover_->find("card"), "", {0.0f, 0.0f}, 44.0f);
         countdown_->name = "countdown";
         updateCountdown();
@@ -195,12 +199,13 @@ private:
         const double left = REWARD_COUNTDOWN - (impl_.clock - shownAt_);
         if (left > 1e-6) {
             const int seconds = static_cast<int>(std::ceil(left - 1e-6));
-            countdown_->text->value = "Reward in " + std::to_string(seconds) + " s";
+            countdown_->text->value = impl_.japanese ? "あと" + std::to_string(seconds) + "秒で報酬"
+                                                     : "Reward in " + std::to_string(seconds) + " s";
             return;
         }
         if (earned_) return;
         earned_ = true;
-        countdown_->text->value = "Reward earned";
+        countdown_->text->value = impl_.say("Reward earned", "報酬を獲得しました");
         impl_.addCloseButton(*cover_, [this] { close(); });
     }
     void close() {
@@ -228,8 +233,8 @@ private:
     Node* countdown_ = nullptr;
 };
 
-SimulatedAds::SimulatedAds(AdsMode mode, Node& overlay, Log& log)
-    : impl_(std::make_unique<Impl>(mode, overlay, log)) {
+SimulatedAds::SimulatedAds(AdsMode mode, Node& overlay, Log& log, bool japanese)
+    : impl_(std::make_unique<Impl>(mode, overlay, log, japanese)) {
     impl_->video = std::make_unique<Impl::SimRewardedVideo>(*impl_);
 }
 
@@ -268,7 +273,7 @@ void SimulatedAds::pump(float dt) {
         banner->picture = "ui/white";
         banner->color = Color{0.85f, 0.88f, 0.92f, 1.0f};
         banner->onPointer = [](Node&, const PointerEvent&) { return true; };
-        addLabel(*banner, "Ad banner (simulated)", {0.0f, 0.0f}, 30.0f);
+        addLabel(*banner, impl.say("Ad banner (simulated)", "広告バナー（シミュレーション）"), {0.0f, 0.0f}, 30.0f);
         impl.banner = banner;
         impl.log.write("Ads: showing banner (simulated)");
     }

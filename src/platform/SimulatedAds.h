@@ -16,10 +16,11 @@ enum class AdsMode { Simulated, Off, Fail };
 // placeholders with a close button; the rewarded video grants its reward after a
 // countdown. Loads complete after a short delay; in Fail mode every load fails (its
 // failure event fires); in Off mode nothing loads and nothing is shown. Events reach the
-// game from pump() only. Destroy it before the overlay node it draws on.
+// game from pump() only. Its labels are in Japanese when `japanese`, else in English.
+// Destroy it before the overlay node it draws on.
 class SimulatedAds : public Ads {
 public:
-    SimulatedAds(AdsMode mode, Node& overlay, Log& log);
+    SimulatedAds(AdsMode mode, Node& overlay, Log& log, bool japanese);
     ~SimulatedAds() override;
 
     void initialize(const std::string& appId) override;

@@ -2,7 +2,7 @@
 // interstitial rhythm.
 #include <string>
 
-#include "config/GameConfig.h"
+#include "config/ShareLink.h"
 #include "play/GameLayout.h"
 #include "play/GameMgr.h"
 #include "play/views/SoundSwitchLook.h"
@@ -69,10 +69,8 @@ void GameMgr::resNext() {
 std::string GameMgr::shareText() const {
     const std::string count = std::to_string(clearCount);
     if (isJapanese)
-        return count + "問達成！角をつなげるシンプルなブロックパズル！「Tangrelle」 " +
-               config::SHARE_URL_JA + " #アプリ #パズル #ゲーム";
-    return count + " stages cleared! “Tangrelle” the simple puzzle, only connecting corners! " +
-           config::SHARE_URL_EN + " #puzzle #game #app";
+        return count + "問達成！角をつなげるシンプルなブロックパズル！「Tangrelle」 #アプリ #パズル #ゲーム";
+    return count + " stages cleared! “Tangrelle” the simple puzzle, only connecting corners! #puzzle #game #app";
 }
 
 void GameMgr::share() {
@@ -80,7 +78,7 @@ void GameMgr::share() {
     rTweetBtnImg->active = false;
     hintRemainCount = addHints(services().store, hintRemainCount, 10);
     updateHintBadge();
-    services().share.share(shareText(), "", services().system.writableDir() + "/icon.png");
+    services().share.share(shareText(), config::shareLink(isJapanese), services().system.writableDir() + "/icon.png");
 }
 
 Routine GameMgr::goalAnime(bool bonusFlg, bool tweetFlg) {

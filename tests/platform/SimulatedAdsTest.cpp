@@ -31,8 +31,8 @@ struct AdsFixture : ::testing::Test {
     std::unique_ptr<Services> services;
     std::vector<std::string> events;
 
-    void make(AdsMode mode) {
-        ads = std::make_unique<SimulatedAds>(mode, game.director.overlay(), game.log);
+    void make(AdsMode mode, bool japanese = false) {
+        ads = std::make_unique<SimulatedAds>(mode, game.director.overlay(), game.log, japanese);
         services = std::make_unique<Services>(Services{game.store, game.random, game.log,
                                                        game.audio, game.system, *ads, game.share,
                                                        game.keyboard, game.time, game.capture,
@@ -137,6 +137,25 @@ TEST_F(AdsFixture, RewardedVideoCountsDownThenRewardsAndCloses) {
     EXPECT_EQ(events, (std::vector<std::string>{"rewarded", "video closed"}));
     EXPECT_FALSE(ads->overlayShown());
     EXPECT_EQ(lines("Ads: showing rewarded video"), 1);
+}
+
+TEST_F(AdsFixture, JapaneseLabelsOnEveryPlaceholder) {
+    make(AdsMode::Simulated, true);
+    ads->showBanner("unit");
+    auto interstitial = ads->makeInterstitial("inter");
+    interstitial->load();
+    ads->rewardedVideo().load("video");
+    game.runFor(SimulatedAds::LOAD_DELAY + 0.1f);
+    EXPECT_EQ(overlayNode("banner/label")->text->value, "広告バナー（シミュレーション）");
+    interstitial->show();
+    EXPECT_EQ(overlayNode("interstitial/card/label")->text->value, "広告（シミュレーション）");
+    EXPECT_EQ(overlayNode("interstitial/close/label")->text->value, "閉じる");
+    interstitial->destroy();
+    ads->rewardedVideo().show();
+    EXPECT_EQ(overlayNode("rewardedVideo/card/label")->text->value, "動画広告（シミュレーション）");
+    EXPECT_EQ(overlayNode("rewardedVideo/card/countdown")->text->value, "あと5秒で報酬");
+    game.runFor(SimulatedAds::REWARD_COUNTDOWN);
+    EXPECT_EQ(overlayNode("rewardedVideo/card/countdown")->text->value, "報酬を獲得しました");
 }
 
 TEST_F(AdsFixture, FailModeFailsEveryLoadAndOffModeDoesNothing) {

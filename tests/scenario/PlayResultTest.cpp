@@ -1,6 +1,7 @@
 // The clear, the result screen, the next stage with its interstitial rhythm, the menus and
 // the desktop keys.
 #include "PlayDriver.h"
+#include "config/ShareLink.h"
 
 namespace tangrelle::scenario {
 namespace {
@@ -100,8 +101,9 @@ TEST(PlayResult, BonusStageGivesThreeHintsOnceAndSharingTen) {
     EXPECT_EQ(d.game->store.getInt(Const::DATA_HINT_COUNT, -1), 18);
     ASSERT_EQ(d.game->share.calls.size(), 1u);
     const auto& call = d.game->share.calls[0];
-    EXPECT_EQ(call.text, std::string("10 stages cleared! “Tangrelle” the simple puzzle, only connecting "
-                                     "corners! ") + config::SHARE_URL_EN + " #puzzle #game #app");
+    EXPECT_EQ(call.text, "10 stages cleared! “Tangrelle” the simple puzzle, only connecting corners! "
+                         "#puzzle #game #app");
+    EXPECT_EQ(call.link, config::shareLink(false));   // no placeholder: the game has no public page yet
     EXPECT_EQ(call.link, "");
     EXPECT_EQ(call.imagePath, "/rw/icon.png");
 
@@ -279,9 +281,7 @@ TEST(PlayResult, JapaneseTexts) {
     clearStage(d);
     d.pressButton(*m.rTweetBtn);
     ASSERT_EQ(d.game->share.calls.size(), 1u);
-    EXPECT_EQ(d.game->share.calls[0].text,
-              std::string("10問達成！角をつなげるシンプルなブロックパズル！「Tangrelle」 ") +
-                  config::SHARE_URL_JA + " #アプリ #パズル #ゲーム");
+    EXPECT_EQ(d.game->share.calls[0].text, "10問達成！角をつなげるシンプルなブロックパズル！「Tangrelle」 #アプリ #パズル #ゲーム");
 }
 
 TEST(PlayResult, DamagedChoiceOpensTheFirstStageAndAShortListReadsAsNotCleared) {

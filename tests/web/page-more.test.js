@@ -165,16 +165,33 @@ async function clearTheTenth(page, url) {
   await S.wait(page, 0.5);
 }
 
-test('share: the browser\'s share sheet where there is one', async () => {
-  const { server, page, context, watch } = await session();
-  await context.addInitScript(() => {
-    navigator.share = (data) => { window.sharedData = data; return Promise.resolve(); };
-  });
-  await clearTheTenth(page, server.url);
-  const shared = await page.evaluate(() => window.sharedData);
-  assert.ok(shared && /10/.test(shared.text), JSON.stringify(shared));
-  assert.equal(await S.nodeAt(page, 'shareToast'), null);   // no clipboard toast
-  assert.deepEqual(watch, []);
+test('share: the browser\'s share sheet with the page\'s own address, and the picture where files can go', async () => {
+  for (const filesAccepted of [true, false]) {
+    const { server, page, context, watch } = await session();
+    await context.addInitScript((accepted) => {
+      navigator.share = (data) => { window.sharedData = data; return Promise.resolve(); };
+      navigator.canShare = (data) => !(data && data.files) || accepted;
+    }, filesAccepted);
+    await clearTheTenth(page, server.url);
+    const shared = await page.evaluate(async () => {
+      const d = window.sharedData;
+      if (!d) return null;
+      const files = await Promise.all((d.files || []).map(async (f) => ({ name: f.name, type: f.type,
+        head: [...new Uint8Array(await f.slice(0, 4).arrayBuffer())] })));
+      return { text: d.text, url: d.url, files };
+    });
+    assert.ok(shared && /10/.test(shared.text), JSON.stringify(shared));
+    // The page's address without the query that opened this stage; no placeholder link.
+    assert.equal(shared.url, server.url);
+    assert.doesNotMatch(shared.text, /https?:|example|invalid/);
+    if (filesAccepted) {
+      assert.deepEqual(shared.files, [{ name: 'tangrelle.png', type: 'image/png', head: [0x89, 0x50, 0x4e, 0x47] }]);
+    } else {
+      assert.deepEqual(shared.files, []);
+    }
+    assert.equal(await S.nodeAt(page, 'shareToast'), null);   // no clipboard toast
+    assert.deepEqual(watch, []);
+  }
 });
 
 test('share: else the clipboard and a toast', async () => {
@@ -184,6 +201,8 @@ test('share: else the clipboard and a toast', async () => {
   await S.shot(page, 'share-toast.png');
   const copied = await page.evaluate(() => navigator.clipboard.readText());
   assert.match(copied, /10/);
+  assert.ok(copied.endsWith(' ' + server.url), copied);   // the page's own address, once
+  assert.equal(copied.split('http').length, 2, copied);
   assert.deepEqual(watch, []);
 });
 
@@ -198,14 +217,4 @@ test('links open in a new tab, the game stays', async () => {
   await tab.close();
   assert.equal(await S.scene(page), 'TitleScene');
   assert.deepEqual(watch, []);
-});
-
-test('a parameter the game refuses is shown on the page instead of the loading text', async () => {
-  const { server, page, watch } = await session();
-  await page.goto(server.url + '?stage=13-1');
-  await page.waitForFunction(() => /Tangrelle: /.test(document.getElementById('status').textContent), null, { timeout: 30000 });
-  assert.match(await page.textContent('#status'), /stage/i);
-  // The one console line is the game's own error message.
-  assert.equal(watch.length, 1, watch.join('\n'));
-  assert.match(watch[0], /^console\.error: tangrelle: /);
 });

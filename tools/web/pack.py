@@ -6,7 +6,8 @@
       (the synthesized clips as Ogg Vorbis) and DIR/fonts/game.ttf (the font cut down to
       the glyphs the game can show).
   pack.py page --root SRC --page PAGE_DIR --host NATIVE_BUILD
-      Finishes the linked page: its script, manifest, icons and service worker (whose cache
+      Finishes the linked page: its script, manifest, icons (the plain ones, a maskable
+      one and the apple-touch-icon, both opaque) and service worker (whose cache
       is named by a hash of every file, so a new build replaces the old cache), a .gz beside
       each file for the server, and the gzip size of the first visit against the budget.
 """
@@ -15,6 +16,7 @@ import gzip
 import hashlib
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -23,6 +25,13 @@ import tempfile
 BUDGET = 3 * 1024 * 1024          # bytes a first visit may transfer (gzip)
 OGG_QUALITY = "2"                 # oggenc -q: about 64-80 kbit/s, plenty for the synthesized clips
 ICON_SIZES = (192, 512)
+# Opaque icons for home screens: the art on a plate of the icon's own background colour.
+# A maskable icon may be cut to any shape inside its middle circle (80 % of the side): the
+# art, whose pieces reach the icon's corners, is shrunk until they lie inside it. iOS only
+# rounds the corners of the apple-touch-icon a little.
+ICON_PLATE = "#FFF1E8"
+MASKABLE = ("icon-maskable-512.png", 512, 0.62)
+APPLE_TOUCH = ("apple-touch-icon.png", 180, 0.86)
 
 
 def run(*cmd):
@@ -78,6 +87,30 @@ def pack_data(a):
     open(os.path.join(out, ".stamp"), "w").close()
 
 
+def plated_svg(svg, plate, scale):
+    """The SVG drawn at `scale` about its centre on an opaque square of colour `plate`."""
+    m = re.search(r'<svg\b[^>]*\bviewBox="0 0 ([\d.]+) ([\d.]+)"[^>]*>', svg)
+    if not m:
+        sys.exit("the icon's SVG has no viewBox 0 0 W H")
+    w, h = float(m.group(1)), float(m.group(2))
+    inner = svg[m.end():svg.rindex("</svg>")]
+    # The plate overlaps the edges so that no border pixel is left partly covered.
+    return ('%s\n<rect x="-2" y="-2" width="%g" height="%g" fill="%s"/>\n'
+            '<g transform="translate(%g,%g) scale(%g)">%s</g>\n</svg>\n'
+            % (m.group(0), w + 4, h + 4, plate, w * (1 - scale) / 2, h * (1 - scale) / 2, scale, inner))
+
+
+def plated_icons(a, page, svg_path):
+    with open(svg_path, encoding="utf-8") as f:
+        svg = f.read()
+    with tempfile.TemporaryDirectory() as temp:
+        for name, size, scale in (MASKABLE, APPLE_TOUCH):
+            plated = os.path.join(temp, name + ".svg")
+            with open(plated, "w", encoding="utf-8") as f:
+                f.write(plated_svg(svg, ICON_PLATE, scale))
+            run(os.path.join(a.host, "tangrelle-icon"), plated, os.path.join(page, name), str(size))
+
+
 def page_files(page):
     files = []
     for folder, _, names in os.walk(page):
@@ -95,6 +128,7 @@ def pack_page(a):
     for size in ICON_SIZES:
         run(os.path.join(a.host, "tangrelle-icon"), svg, os.path.join(page, "icon-%d.png" % size), str(size))
     shutil.copy(svg, os.path.join(page, "icon.svg"))
+    plated_icons(a, page, svg)
 
     files = page_files(page)
     digest = hashlib.sha256()

@@ -65,6 +65,14 @@ EMSCRIPTEN_KEEPALIVE const char* tg_probe_text(WebApp* app, const char* name) {
     return app->probeAnswer.c_str();
 }
 
+// The words of the director's notice (the toast over every screen), or "" when none shows.
+EMSCRIPTEN_KEEPALIVE const char* tg_probe_notice(WebApp* app) {
+    const tangrelle::Node* notice = app->director().notice();
+    const tangrelle::Node* words = notice && !notice->children().empty() ? notice->children().front().get() : nullptr;
+    app->probeAnswer = words && words->text ? words->text->value : "";
+    return app->probeAnswer.c_str();
+}
+
 // How to place piece `piece` of the stage by its solution: "drag FX FY TX TY" from its
 // tray slot to the spot that puts it on its cells, "tap FX FY" when the slot must be turned
 // first, "" when the piece is in no slot or there is no play screen.

@@ -9,9 +9,11 @@
 
 namespace tangrelle::web {
 
-std::unique_ptr<WebApp> WebApp::create(const AppOptions& options, std::string& error) {
+std::unique_ptr<WebApp> WebApp::create(const AppOptions& options, StartFailure& failure) {
+    std::string& error = failure.message;
     sdl::FrontEndConfig config = frontEndConfigOf(options);
     config.openAudio = false;   // GestureAudio opens it on the first touch
+    config.acceleratedOnly = true;   // WebGL or nothing: SDL's 2D-canvas fallback draws wrongly
     // --debug: how long each start-up step takes, in the log.
     double mark = emscripten_get_now();
     std::string steps = "Start-up:";
@@ -30,7 +32,10 @@ std::unique_ptr<WebApp> WebApp::create(const AppOptions& options, std::string& e
         return nullptr;
     }
     step("store");
-    if (!frontEnd->initVideo(error)) return nullptr;
+    if (!frontEnd->initVideo(error)) {
+        failure.noWebGl = frontEnd->acceleratedRendererMissing();
+        return nullptr;
+    }
     step("video");
 
     std::unique_ptr<WebApp> app(new WebApp(options, std::move(frontEnd), std::move(sqlite)));
@@ -47,7 +52,7 @@ WebApp::WebApp(const AppOptions& options, std::unique_ptr<sdl::FrontEnd> frontEn
       sqlite_(std::move(sqlite)),
       synced_(*sqlite_),
       audio_(frontEnd_->soundsDir(), frontEnd_->log()),
-      share_(frontEnd_->share(), frontEnd_->log()),
+      share_(frontEnd_->share()),
       session_(options, *frontEnd_, synced_, {.audio = &audio_, .share = &share_}) {}
 
 void WebApp::frame(float dt) {

@@ -18,8 +18,13 @@ namespace tangrelle::web {
 // frame per animation frame of the browser.
 class WebApp {
 public:
-    // Builds everything; null with a message when the game cannot start.
-    static std::unique_ptr<WebApp> create(const AppOptions& options, std::string& error);
+    // Why the game could not start.
+    struct StartFailure {
+        std::string message;
+        bool noWebGl = false;   // the browser gives the page no WebGL to draw with
+    };
+    // Builds everything; null with the failure when the game cannot start.
+    static std::unique_ptr<WebApp> create(const AppOptions& options, StartFailure& failure);
 
     // One frame of `dt` seconds (at most MAX_STEP), then the store's writes of the frame go
     // to IndexedDB.
@@ -31,6 +36,9 @@ public:
 
     Director& director() { return session_.director(); }
     SettingsStore& store() { return session_.store(); }
+    Log& log() { return frontEnd_->log(); }
+    // The language the game shows: --lang, else the browser's.
+    bool japanese() { return frontEnd_->system().isJapanese(); }
 
     // The last answer of the page probe (PageProbe.cpp), valid until its next question.
     std::string probeAnswer;

@@ -1,11 +1,13 @@
-// The page's entry point. The page script passes the URL's parameters as arguments
-// (?stage=5-12&lang=ja&ads=off&debug -> --stage 5-12 --lang ja --ads off --debug) and
-// mounts the player's folder from IndexedDB before this runs.
+// The page's entry point. The page script passes its folders, then "--" and the address's
+// parameters as name, value pairs (?stage=5-12&debug -> -- stage 5-12 debug ""), read as
+// the desktop's flags are but never stopping the game (see PageParameters.h); it mounts the
+// player's folder from IndexedDB before this runs.
 #include <emscripten.h>
 
 #include <iostream>
 #include <memory>
 
+#include "app/PageParameters.h"
 #include "app/web/PageProbe.h"
 #include "app/web/WebApp.h"
 #include "platform/web/PageBridge.h"
@@ -30,21 +32,29 @@ void oneFrame(void* arg) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const ParseResult parsed = parseArguments(argc, argv);
-    if (!parsed.error.empty()) {
-        std::cerr << "tangrelle: " << parsed.error << "\n";
-        web::startFailed("Tangrelle: " + parsed.error);
+    const PageStart start = parsePageStart(argc, argv);
+    if (!start.error.empty()) {   // the page's own arguments: a fault of the page, not the link
+        std::cerr << "tangrelle: " << start.error << "\n";
+        web::startFailed("Tangrelle: " + start.error);
         return 2;
     }
-    std::string error;
+    web::WebApp::StartFailure failure;
     auto loop = std::make_unique<Loop>();
-    loop->app = web::WebApp::create(parsed.options, error);
+    loop->app = web::WebApp::create(start.options, failure);
     if (!loop->app) {
-        std::cerr << "tangrelle: " << error << "\n";
-        web::startFailed("Tangrelle: " + error);
+        std::cerr << "tangrelle: " << failure.message << "\n";
+        if (failure.noWebGl) web::startFailedWithoutWebGl();
+        else web::startFailed("Tangrelle: " + failure.message);
         return 1;
     }
     web::exposeProbe(*loop->app);
+    const bool japanese = loop->app->japanese();
+    web::languageChosen(japanese ? "ja" : "en");
+    if (!start.ignored.empty()) {
+        for (const AddressParameter& p : start.ignored)
+            loop->app->log().write("Ignored in the address: " + shortParameter(p));
+        loop->app->director().showNotice(ignoredNotice(start.ignored, japanese));
+    }
     // The loop lives as long as the page: main returns, the browser calls oneFrame on
     // every animation frame.
     emscripten_set_main_loop_arg(oneFrame, loop.release(), 0, 0);

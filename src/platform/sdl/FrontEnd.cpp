@@ -75,6 +75,11 @@ bool FrontEnd::Impl::createRenderer(std::string& error) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         vsync = renderer != nullptr;
     }
+    if (!renderer && config.acceleratedOnly) {
+        acceleratedMissing = true;
+        error = std::string("cannot draw with the graphics hardware (") + SDL_GetError() + ")";
+        return false;
+    }
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         error = std::string("No display available: cannot create a renderer (") + SDL_GetError() + ")";
@@ -187,6 +192,7 @@ Log& FrontEnd::log() { return impl_->log; }
 Audio& FrontEnd::audio() { return *impl_->audio; }
 System& FrontEnd::system() { return *impl_->system; }
 Share& FrontEnd::share() { return *impl_->share; }
+bool FrontEnd::acceleratedRendererMissing() const { return impl_->acceleratedMissing; }
 Keyboard& FrontEnd::keyboard() { return impl_->keyboard; }
 LocalTime& FrontEnd::localTime() { return impl_->localTime; }
 ScreenCapture& FrontEnd::capture() { return *impl_->capture; }

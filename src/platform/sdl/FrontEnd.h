@@ -23,6 +23,10 @@ struct FrontEndConfig {
     // false: no sound device is opened and audio() must not be used; the caller brings its
     // own Audio on soundsDir() (a page may open sound only after the player's first touch).
     bool openAudio = true;
+    // true: no software renderer when the accelerated one cannot start (a page without
+    // WebGL, where SDL's software renderer would draw into a 2D canvas at the wrong size);
+    // initVideo then fails and acceleratedRendererMissing() tells why.
+    bool acceleratedOnly = false;
 };
 
 // Rows of RGBA pixels, top row first.
@@ -62,6 +66,7 @@ public:
     // Step 2: video, window, renderer, fonts and audio. false with a message on failure
     // ("No display available: ..." when there is no display).
     bool initVideo(std::string& error);
+    bool acceleratedRendererMissing() const;
 
     const std::string& assetsDir() const;
     const std::string& writableDir() const;

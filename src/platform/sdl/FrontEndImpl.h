@@ -39,6 +39,7 @@ struct FrontEnd::Impl {
 
     bool videoUp = false, imageUp = false, ttfUp = false;
     bool headless = false, vsync = false;
+    bool acceleratedMissing = false;   // config.acceleratedOnly and no such renderer
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     WindowFullscreen fullscreen;

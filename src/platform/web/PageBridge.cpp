@@ -15,11 +15,24 @@ EM_JS(void, tg_first_frame, (), {
 EM_JS(void, tg_start_failed, (const char* message), {
     if (Module.tangrelle && Module.tangrelle.failed) Module.tangrelle.failed(UTF8ToString(message));
 });
-EM_JS(int, tg_share, (const char* text, const char* link), {
+EM_JS(void, tg_start_failed_webgl, (), {
+    if (Module.tangrelle && Module.tangrelle.failedWithoutWebGl) Module.tangrelle.failedWithoutWebGl();
+});
+EM_JS(void, tg_language, (const char* code), {
+    if (Module.tangrelle && Module.tangrelle.language) Module.tangrelle.language(UTF8ToString(code));
+});
+EM_JS(int, tg_share, (const char* text, const char* imagePath), {
     if (!navigator.share) return 0;
-    var data = { text: UTF8ToString(text) };
-    var url = UTF8ToString(link);
-    if (url) data.url = url;
+    var data = { text: UTF8ToString(text), url: location.href.split(/[?#]/)[0] };
+    var path = UTF8ToString(imagePath);
+    try {
+        if (path && typeof File === 'function' && navigator.canShare) {
+            var file = new File([FS.readFile(path)], 'tangrelle.png', { type: 'image/png' });
+            if (navigator.canShare({ files: [file] })) data.files = [file];
+        }
+    } catch (e) {
+        console.log('share: no picture: ' + e.message);   // the text and address still go
+    }
     navigator.share(data).catch(function (e) { if (e.name !== 'AbortError') console.log('share: ' + e.message); });
     return 1;
 });
@@ -39,9 +52,12 @@ namespace tangrelle::web {
 void requestStorageSync() { tg_request_sync(); }
 void firstFrameDrawn() { tg_first_frame(); }
 void startFailed(const std::string& message) { tg_start_failed(message.c_str()); }
-bool openShareSheet(const std::string& text, const std::string& link) {
-    return tg_share(text.c_str(), link.c_str()) != 0;
+void startFailedWithoutWebGl() { tg_start_failed_webgl(); }
+void languageChosen(const std::string& code) { tg_language(code.c_str()); }
+bool openShareSheet(const std::string& text, const std::string& imagePath) {
+    return tg_share(text.c_str(), imagePath.c_str()) != 0;
 }
+std::string pageAddress() { return emscripten_run_script_string("location.href.split(/[?#]/)[0]"); }
 void writeClipboard(const std::string& text) { tg_clipboard(text.c_str()); }
 void reportFrame(double gameSeconds, double workMilliseconds) { tg_frame(gameSeconds, workMilliseconds); }
 

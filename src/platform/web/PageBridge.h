@@ -12,8 +12,17 @@ void requestStorageSync();
 void firstFrameDrawn();
 // Tells the page that the game cannot start, and why (shown in place of the loading text).
 void startFailed(const std::string& message);
-// The page's share sheet when the browser has one (true: it was opened).
-bool openShareSheet(const std::string& text, const std::string& link);
+// Tells the page that the browser cannot give it WebGL (the page says so in its language).
+void startFailedWithoutWebGl();
+// Tells the page the language the game shows ("ja" or "en"), for its <html lang>.
+void languageChosen(const std::string& code);
+// The page's share sheet when the browser has one (true: it was opened), with the page's
+// own address (without its query) as the link, and the picture at `imagePath` of the page's
+// file system as a file where the browser can share files (nothing when `imagePath` is
+// empty or unreadable).
+bool openShareSheet(const std::string& text, const std::string& imagePath);
+// The page's own address without its query and fragment.
+std::string pageAddress();
 // Writes the text to the page's clipboard (asynchronously; failures are logged by the page).
 void writeClipboard(const std::string& text);
 // The last frame, for the page's frame statistics: the game time it moved on (seconds) and

@@ -5,13 +5,11 @@
 
 namespace tangrelle::web {
 
-void WebShare::share(const std::string& text, const std::string& link, const std::string& imagePath) {
-    if (openShareSheet(text, link)) {
-        // The picture stays in the game's folder: a page can only share files the player
-        // picked or the page fetched, which the share text does not need.
-        if (!imagePath.empty()) log_.write("Share picture (not sent by the page): " + imagePath);
-        return;
-    }
+// The link is the page's own address: whoever gets it opens the game where it was played
+// (the configured link is for the desktop, which has no address of its own).
+void WebShare::share(const std::string& text, const std::string&, const std::string& imagePath) {
+    if (openShareSheet(text, imagePath)) return;
+    const std::string link = pageAddress();
     writeClipboard(sdl::ClipboardShare::clipboardText(text, link));
     fallback_.share(text, link, imagePath);
 }

@@ -7,15 +7,15 @@
   var canvas = document.getElementById('canvas');
   var status = document.getElementById('status');
 
-  // ?stage=5-12&lang=ja&ads=off&debug -> --stage 5-12 --lang ja --ads off --debug (and scene,
-  // seed, and the generator's width, one, around, blank)
-  var params = new URLSearchParams(location.search);
-  var args = ['--assets', '/assets', '--data-dir', '/data'];
-  ['stage', 'lang', 'ads', 'scene', 'seed', 'width', 'one', 'around', 'blank'].forEach(function (name) {
-    var value = params.get(name);
-    if (value) args.push('--' + name, value);
-  });
-  if (params.has('debug')) args.push('--debug');
+  // The page's folders, then every parameter of the address as a name and a value:
+  // ?stage=5-12&debug -> --assets /assets --data-dir /data -- stage 5-12 debug "". The game
+  // takes those a link may set, as its command line would, and names the others in a toast
+  // (src/app/PageParameters.h).
+  function addressArguments() {
+    var args = ['--assets', '/assets', '--data-dir', '/data', '--'];
+    new URLSearchParams(location.search).forEach(function (value, name) { args.push(name, value); });
+    return args;
+  }
 
   // The player's folder /data lives in IndexedDB (emscripten's IDBFS: one entry per file).
   // It is read before the game starts, and written back after every frame in which the game
@@ -80,9 +80,25 @@
     frames.firstFrameAt = performance.now();
     status.remove();
   }
-  // The game could not start (a wrong parameter, no WebGL): say why instead of "Loading…".
+  // The game could not start: say why instead of "Loading…".
   function failed(message) {
     status.textContent = message;
+  }
+
+  // The language the game chose (?lang=, else the browser's) for the page's own words.
+  function language(code) {
+    document.documentElement.lang = code;
+  }
+
+  // Without WebGL the game cannot draw: the page says so, in the language the game would
+  // have chosen (?lang=ja|en, else the browser's).
+  function failedWithoutWebGl() {
+    var asked = new URLSearchParams(location.search).get('lang');
+    var japanese = asked === 'ja' || (asked !== 'en' && /^ja\b/i.test(navigator.language || ''));
+    language(japanese ? 'ja' : 'en');
+    failed(japanese ? 'このブラウザではゲームを表示できません。WebGL が使えないか、オフになっています。'
+      : 'This browser cannot show the game: WebGL is not available or turned off.');
+    status.classList.add('problem');
   }
 
   // Touch belongs to the game: no scrolling, zooming, selection or long-press menu.
@@ -107,8 +123,9 @@
 
   window.Module = {
     canvas: canvas,
-    arguments: args,
-    tangrelle: { sync: sync, storage: storage, frames: frames, frame: frame, firstFrame: firstFrame, failed: failed },
+    arguments: addressArguments(),
+    tangrelle: { sync: sync, storage: storage, frames: frames, frame: frame, firstFrame: firstFrame, failed: failed,
+      failedWithoutWebGl: failedWithoutWebGl, language: language },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.error(text); },
     setStatus: function (text) { if (status.isConnected && text) status.textContent = text; },
