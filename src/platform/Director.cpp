@@ -70,6 +70,9 @@ void Director::followViewport() {
         if (sideways) overlayInput_.cancel(overlay_, viewport_, {0.0f, 0.0f});
     }
     if (turnNotice_) {
+        // Above whatever came on the overlay since (a banner, a toast).
+        if (overlay_.children().back().get() != turnNotice_)
+            turnNotice_ = overlay_.adopt(turnNotice_->detach());
         turnNotice_->size = viewport_.windowSize() + Vec2{4.0f, 4.0f};
         turnNotice_->position = viewport_.windowCentre();
     }
