@@ -198,8 +198,10 @@ void ScriptPlayer::placePiece(int piece, int taps) {
         more.push_back([frames] { return --*frames <= 0; });
         more.push_back([this, piece, taps] { placePiece(piece, taps + 1); return true; });
     } else {
+        // The held panel shows PICK_ABOVE tray units over the finger (the tray may be scaled).
+        const float trayScale = game->selParentObj->worldTransform().d;
         const Vec2 to = game->stagePanelMgrList[static_cast<size_t>(origin)]->root->worldPosition() -
-                        Vec2{0, layout::PICK_ABOVE};
+                        Vec2{0, layout::PICK_ABOVE * trayScale};
         more.push_back([this, from] { pointer(PointerPhase::Press, from); return true; });
         for (int i = 1; i <= 6; ++i) {
             const Vec2 at = from + (to - from) * (static_cast<float>(i) / 6.0f);

@@ -91,8 +91,10 @@ EMSCRIPTEN_KEEPALIVE const char* tg_probe_place(WebApp* app, int piece) {
     if (origin < 0) {
         app->probeAnswer = "tap " + web::where(app->director(), from);
     } else {
+        // The held panel shows PICK_ABOVE tray units over the finger (the tray may be scaled).
+        const float trayScale = game->selParentObj->worldTransform().d;
         const Vec2 to = game->stagePanelMgrList[static_cast<size_t>(origin)]->root->worldPosition() -
-                        Vec2{0, layout::PICK_ABOVE};
+                        Vec2{0, layout::PICK_ABOVE * trayScale};
         app->probeAnswer = "drag " + web::where(app->director(), from) + " " + web::where(app->director(), to);
     }
     return app->probeAnswer.c_str();
