@@ -48,6 +48,7 @@ Session::Session(const AppOptions& options, sdl::FrontEnd& frontEnd, SettingsSto
                 frontEnd.capture(),
                 director_} {
     director_.setServices(services_);
+    ads_.followViewport(director_.viewport());
     frontEnd.attach(director_);
 }
 

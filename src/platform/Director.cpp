@@ -48,7 +48,10 @@ void Director::buildScreen(const std::string& name) {
     services_->ads.clearListeners();
     sceneName_ = name;
     screen_ = it->second(*services_, viewport_);
-    if (screen_) screen_->open();
+    if (!screen_) return;
+    laidOut_ = viewport_;
+    screen_->relayout();
+    screen_->open();
 }
 
 void Director::showNotice(const std::string& text) {
@@ -56,7 +59,53 @@ void Director::showNotice(const std::string& text) {
     const auto breaks = static_cast<float>(std::count(text.begin(), text.end(), '\n'));
     const float height = 84.0f + breaks * NOTICE_LINE_HEIGHT;
     notice_.show(overlay_, "notice", text,
-                 {NOTICE_Y - (height - 84.0f) / 2, height, breaks > 0 ? 26.0f : 30.0f, NOTICE_SECONDS});
+                 {viewport_.top() - NOTICE_BELOW_TOP - (height - 84.0f) / 2, height, breaks > 0 ? 26.0f : 30.0f,
+                  NOTICE_SECONDS});
+}
+
+void Director::followViewport() {
+    if (screen_ && !(viewport_ == laidOut_)) {
+        laidOut_ = viewport_;
+        screen_->relayout();
+    }
+    const bool sideways = viewport_.sideways();
+    if (sideways != paused()) {
+        showTurnNotice(sideways);
+        // The finger's gesture cannot go on under the notice.
+        if (sideways && screen_) input_.cancel(screen_->root(), viewport_, {0.0f, 0.0f});
+        if (sideways) overlayInput_.cancel(overlay_, viewport_, {0.0f, 0.0f});
+    }
+    if (turnNotice_) {
+        // Above whatever came on the overlay since (a banner, a toast).
+        if (overlay_.children().back().get() != turnNotice_)
+            turnNotice_ = overlay_.adopt(turnNotice_->detach());
+        turnNotice_->size = viewport_.windowSize() + Vec2{4.0f, 4.0f};
+        turnNotice_->position = viewport_.windowCentre();
+    }
+}
+
+void Director::showTurnNotice(bool shown) {
+    if (!shown) {
+        if (turnNotice_) turnNotice_->detach();
+        turnNotice_ = nullptr;
+        return;
+    }
+    const bool japanese = services_ && services_->system.isJapanese();
+    Node* cover = overlay_.addChild("turnNotice");
+    cover->picture = "ui/white";
+    cover->color = Color{0.16f, 0.14f, 0.22f, 0.92f};
+    cover->onPointer = [](Node&, const PointerEvent&) { return true; };
+    Node* phone = cover->addChild("phone");
+    phone->picture = "ui/round";
+    phone->size = {90.0f, 150.0f};
+    phone->position = {0.0f, 90.0f};
+    phone->color = Color{1.0f, 1.0f, 1.0f, 0.9f};
+    Node* text = cover->addChild("text");
+    text->position = {0.0f, -60.0f};
+    text->setText(japanese ? "縦向きにしてお遊びください" : "Turn your phone upright to play");
+    text->text->size = 40.0f;
+    text->text->color = Color{1.0f, 1.0f, 1.0f, 1.0f};
+    turnNotice_ = cover;
 }
 
 void Director::tick(float dt) {
@@ -69,8 +118,14 @@ void Director::tick(float dt) {
         services_->store.flush();
     }
 
+    followViewport();
     std::vector<Pending> events;
     events.swap(pointer_);
+    if (paused()) {
+        // Held sideways: the game waits, the touches go nowhere; the ads keep their clock.
+        events.clear();
+        wheel_ = 0.0f;
+    }
     for (const Pending& e : events) {
         if (e.phase == PointerPhase::Press) {
             const Vec2 layout = viewport_.toLayout(e.pixel);
@@ -101,7 +156,7 @@ void Director::tick(float dt) {
         if (screen_) screen_->triggers().update();
     }
 
-    if (screen_) {
+    if (screen_ && !paused()) {
         if (wheel_ != 0.0f) {
             const float dy = wheel_;
             wheel_ = 0.0f;

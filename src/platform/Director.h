@@ -26,6 +26,7 @@ public:
     void start(const std::string& sceneName);    // builds and opens the first screen now
     void switchScene(const std::string& sceneName) override;
 
+    // The screen is laid out again for a new shape at the start of the next tick.
     void setViewport(Viewport viewport) { viewport_ = viewport; }
     const Viewport& viewport() const { return viewport_; }
 
@@ -47,17 +48,25 @@ public:
     void showNotice(const std::string& text);
     const Node* notice() const { return notice_.node(); }
     static constexpr float NOTICE_SECONDS = 4.0f;
-    static constexpr float NOTICE_Y = 420.0f;   // layout units above the centre
+    static constexpr float NOTICE_BELOW_TOP = 148.0f;   // layout units under the top edge
     static constexpr float NOTICE_LINE_HEIGHT = 32.0f;   // each line after the first
+    // While the window is sideways (Viewport::sideways) the screen is paused under a notice
+    // that asks to turn the phone upright; it goes on when turned back.
+    bool paused() const { return turnNotice_ != nullptr; }
+    const Node* turnNotice() const { return turnNotice_; }
     // How often the store is asked to write again what it could not write.
     static constexpr float FLUSH_INTERVAL = 1.0f;
 
 private:
     void buildScreen(const std::string& name);
+    void followViewport();
+    void showTurnNotice(bool shown);
 
     std::map<std::string, Factory> factories_;
     Services* services_ = nullptr;
     Viewport viewport_;
+    Viewport laidOut_;            // the shape the screen was last laid out for
+    Node* turnNotice_ = nullptr;  // on the overlay while sideways
     std::unique_ptr<Screen> screen_;
     std::string sceneName_, pendingScene_;
     struct Pending { PointerPhase phase; Vec2 pixel; };

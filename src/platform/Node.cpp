@@ -128,6 +128,14 @@ Transform Node::worldTransform() const {
     return t;
 }
 
+Vec2 Node::worldToLocal(Vec2 p) const {
+    const Transform t = worldTransform();
+    const float det = t.a * t.d - t.b * t.c;
+    if (det == 0.0f) return {0.0f, 0.0f};   // a node scaled to nothing has no inside
+    const float x = p.x - t.tx, y = p.y - t.ty;
+    return {(t.d * x - t.c * y) / det, (t.a * y - t.b * x) / det};
+}
+
 Vec2 Node::worldPosition() const {
     const Transform t = worldTransform();
     return {t.tx, t.ty};

@@ -87,6 +87,8 @@ public:
     Transform localTransform() const;
     Transform worldTransform() const;   // local to root layout space
     Vec2 worldPosition() const;
+    // A point of root layout space in this node's own space (where its children sit).
+    Vec2 worldToLocal(Vec2 p) const;
     // Box of the node in layout space (axis aligned; rotation ignored), centred on its
     // world position, size times the absolute world scale.
     bool containsWorldPoint(Vec2 p) const;

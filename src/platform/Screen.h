@@ -25,6 +25,9 @@ public:
     virtual void open() {}               // the opening, once, before the first frame
     virtual void update(float /*dt*/) {} // the per-frame callback
     virtual void onWheel(float /*dy*/) {}// mouse wheel, positive = away from the player
+    // Places the screen's groups for the viewport's shape: before open() and whenever the
+    // window changes size, also in the middle of a gesture or an animation.
+    virtual void relayout() {}
 
     Node& root() { return *root_; }      // layout space, origin at the screen centre
     Services& services() { return services_; }

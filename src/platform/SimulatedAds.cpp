@@ -8,11 +8,11 @@ namespace tangrelle {
 
 namespace {
 
-// Covers the spare space around the 640 x 1136 layout in windows up to 16:9 landscape and
-// 9:20 portrait, without asking the front end for a needlessly large picture.
+// Until fitted to the window: the spare space around the 640 x 1136 layout in windows up to
+// 16:9 landscape and 9:20 portrait.
 constexpr Vec2 FULL_SCREEN{2100.0f, 1500.0f};
 constexpr Vec2 BANNER_SIZE{640.0f, 100.0f};
-constexpr float BANNER_Y = -518.0f;
+constexpr float BANNER_ABOVE_BOTTOM = 50.0f;   // its centre over the layout's bottom edge
 constexpr Vec2 CLOSE_SIZE{200.0f, 80.0f};
 constexpr Vec2 CLOSE_POSITION{0.0f, -360.0f};
 
@@ -57,6 +57,7 @@ struct SimulatedAds::Impl {
     const char* say(const char* english, const char* inJapanese) const { return japanese ? inJapanese : english; }
     double clock = 0.0;
     Node* banner = nullptr;
+    const Viewport* viewport = nullptr;
     bool bannerRequested = false;
     double bannerDueAt = 0.0;
     std::vector<SimInterstitial*> interstitials;
@@ -66,6 +67,15 @@ struct SimulatedAds::Impl {
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
     void raise(std::function<void()> event) { events.push_back(std::move(event)); }
+    void fitToWindow() {
+        if (!viewport) return;
+        if (banner) banner->position = {0.0f, viewport->bottom() + BANNER_ABOVE_BOTTOM};
+        for (const auto& child : overlay.children()) {
+            if (child->name != "interstitial" && child->name != "rewardedVideo") continue;
+            child->size = viewport->windowSize() + Vec2{4.0f, 4.0f};
+            child->position = viewport->windowCentre();
+        }
+    }
     static void removeNode(Node*& node) {
         if (node) node->detach();
         node = nullptr;
@@ -111,6 +121,7 @@ public:
         impl_->log.write("Ads: showing interstitial " + unit_ + " (simulated)");
         cover_ = addFullScreen(impl_->overlay, "interstitial",
                                impl_->say("Advertisement (simulated)", "広告（シミュレーション）"));
+        impl_->fitToWindow();
         impl_->addCloseButton(*cover_, [this] { close(); });
     }
     void destroy() override {
@@ -172,6 +183,7 @@ public:
         impl_.log.write("Ads: showing rewarded video " + unit_ + " (simulated)");
         cover_ = addFullScreen(impl_.overlay, "rewardedVideo",
                                impl_.say("Rewarded video (simulated)", "動画広告（シミュレーション）"));
+        impl_.fitToWindow();
         countdown_ = addLabel(*cover_->find("card"), "", {0.0f, 0.0f}, 44.0f);
         countdown_->name = "countdown";
         updateCountdown();
@@ -262,13 +274,18 @@ std::unique_ptr<Interstitial> SimulatedAds::makeInterstitial(const std::string& 
 
 RewardedVideo& SimulatedAds::rewardedVideo() { return *impl_->video; }
 
+void SimulatedAds::followViewport(const Viewport& viewport) {
+    impl_->viewport = &viewport;
+    impl_->fitToWindow();
+}
+
 void SimulatedAds::pump(float dt) {
     Impl& impl = *impl_;
     impl.clock += std::max(0.0f, dt);
     if (impl.bannerRequested && !impl.banner && impl.mode == AdsMode::Simulated &&
         impl.clock + 1e-6 >= impl.bannerDueAt) {
         Node* banner = impl.overlay.addChild("banner");
-        banner->position = {0.0f, BANNER_Y};
+        banner->position = {0.0f, -Viewport::LAYOUT_HEIGHT / 2.0f + BANNER_ABOVE_BOTTOM};
         banner->size = BANNER_SIZE;
         banner->picture = "ui/white";
         banner->color = Color{0.85f, 0.88f, 0.92f, 1.0f};
@@ -285,6 +302,7 @@ void SimulatedAds::pump(float dt) {
     std::vector<std::function<void()>> due;
     due.swap(impl.events);
     for (auto& event : due) event();
+    impl.fitToWindow();
 }
 
 void SimulatedAds::clearListeners() {

@@ -6,6 +6,7 @@
 
 #include "platform/Node.h"
 #include "platform/Services.h"
+#include "platform/Viewport.h"
 
 namespace tangrelle {
 
@@ -29,6 +30,9 @@ public:
     RewardedVideo& rewardedVideo() override;
     void pump(float dt) override;
     void clearListeners() override;
+    // The window the overlay is shown in: the banner keeps to its bottom edge and the
+    // full-screen placeholders cover all of it (without one: the 640 x 1136 box).
+    void followViewport(const Viewport& viewport);
 
     static constexpr float LOAD_DELAY = 1.0f;        // seconds until a load completes
     static constexpr float REWARD_COUNTDOWN = 5.0f;  // seconds of "video" before the reward

@@ -111,7 +111,8 @@ void buildPictures(GameMgr& mgr) {
 }
 
 void buildHeader(GameMgr& mgr, Node& root) {
-    mgr.headerObj = root.addChild("header");
+    mgr.headerGroup = root.addChild("top");
+    mgr.headerObj = mgr.headerGroup->addChild("header");
     Node& h = *mgr.headerObj;
     image(h, "bar", "header/bar", {0, HEADER_Y}, HEADER_BAR_SIZE);
     mgr.hCategoryText = label(h, "level", "", {-270, HEADER_Y}, 38, INK, TextAlign::Left);
@@ -141,7 +142,7 @@ void buildTray(GameMgr& mgr, Node& root) {
                                "tray/slot", WHITE, SLOT_SIZE);
         mgr.selPanelMgrs.push_back(std::make_unique<SelPanelMgr>(*slot, mgr.pictures));
         mgr.selBtnMgrs.push_back(std::make_unique<SelBtnMgr>(
-            mgr, j, *mgr.selPanelMgrs.back()->btnImg, mgr.viewport()));
+            mgr, j, *mgr.selPanelMgrs.back()->btnImg, *mgr.selParentObj));
     }
     // Drawn above the slots and the board, in the same space as the slots.
     Node* pick = mgr.selParentObj->addChild("pick");
@@ -252,9 +253,10 @@ void buildMovieOffer(GameMgr& mgr, Node& root) {
 
 void buildResult(GameMgr& mgr, Node& root) {
     mgr.resultObj = root.addChild("result");
-    Node& r = *mgr.resultObj;
-    r.active = false;
-    blocker(mgr, r, "backdrop", Color{1.0f, 0.97f, 0.93f, 1.0f});
+    mgr.resultObj->active = false;
+    blocker(mgr, *mgr.resultObj, "backdrop", Color{1.0f, 0.97f, 0.93f, 1.0f});
+    mgr.resultContent = mgr.resultObj->addChild("content");
+    Node& r = *mgr.resultContent;
     mgr.rRotaBgImg = image(r, "rotaBg", "result/rota_bg", {0, RESULT_SUN_Y}, {660, 660});
     mgr.rOabImg = image(r, "oab", "result/oab", {0, RESULT_SUN_Y}, {300, 260});
     Node* logos = r.addChild("logos");
@@ -305,11 +307,13 @@ void buildGameLayout(GameMgr& mgr) {
     mgr.playArea = root.addChild("play");
     Node& play = *mgr.playArea;
     buildHeader(mgr, play);
-    mgr.panelParentObj = play.addChild("board");
+    mgr.middleGroup = play.addChild("middle");
+    Node& middle = *mgr.middleGroup;
+    mgr.panelParentObj = middle.addChild("board");
     mgr.panelParentObj->position = {0, BOARD_Y};
-    buildAimShadow(mgr, play);
-    buildButtons(mgr, play);
-    buildTray(mgr, play);
+    buildAimShadow(mgr, middle);
+    buildButtons(mgr, middle);
+    buildTray(mgr, middle);
     buildTutorial(mgr, root);
     buildSettings(mgr, root);
     buildMovieOffer(mgr, root);

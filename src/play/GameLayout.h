@@ -1,14 +1,15 @@
 #pragma once
 
 #include "platform/Types.h"
+#include "ui/Anchors.h"
 
 namespace tangrelle {
 
 class GameMgr;
 
 // The play screen's layout: builds every node of the screen, wires the views and buttons
-// and hands GameMgr its references. Positions are layout units (640 x 1136, origin at the
-// centre, y up).
+// and hands GameMgr its references. Positions are layout units as drawn for the 640 x 1136
+// box (origin at the centre, y up); GameMgr::relayout places the groups for other shapes.
 namespace layout {
 
 constexpr float HEADER_Y = 505.0f;
@@ -65,6 +66,14 @@ constexpr Vec2 TWEET_NUM_JP{-80.0f, 18.7f};
 constexpr Vec2 TWEET_NUM_EN{-155.0f, 23.9f};
 
 constexpr float OFFSCREEN_X = -640.0f;
+
+// Groups placed for the window's shape (see GameMgr::relayout). The header keeps its place
+// under the top edge; board, buttons and tray fill the room between the header strip and
+// the banner strip at the bottom edge; the result's content the room above the banner.
+constexpr float HEADER_STRIP = 107.0f;   // top edge to the header bar's lower edge
+constexpr float BANNER_STRIP = 100.0f;   // the banner's height
+constexpr ui::Band MIDDLE_DRAWN{-568.0f + BANNER_STRIP, 568.0f - HEADER_STRIP};
+constexpr ui::Band RESULT_DRAWN{-568.0f + BANNER_STRIP, 568.0f};
 
 // Position of tray slot j in the tray's space.
 Vec2 slotPosition(int j);

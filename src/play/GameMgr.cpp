@@ -19,6 +19,7 @@
 #include "rules/StageInfo.h"
 #include "rules/StageRules.h"
 #include "storage/Progress.h"
+#include "ui/Anchors.h"
 
 namespace tangrelle {
 
@@ -373,17 +374,23 @@ void GameMgr::RequestInterstitial() {
 }
 
 void GameMgr::fitCovers() {
+    for (Node* n : coverNodes) ui::coverWindow(*n, viewport());
+}
+
+void GameMgr::relayout() {
     const Viewport& v = viewport();
-    const Vec2 window{v.pixelWidth * v.scale() + 4.0f, v.pixelHeight * v.scale() + 4.0f};
-    const Vec2 size{std::max(window.x, Viewport::LAYOUT_WIDTH + 4.0f),
-                    std::max(window.y, Viewport::LAYOUT_HEIGHT + 4.0f)};
-    for (Node* n : coverNodes) n->size = size;
+    ui::anchorTop(*headerGroup, v);
+    ui::fitBetween(*middleGroup, layout::MIDDLE_DRAWN,
+                   ui::roomBetween(v, layout::HEADER_STRIP, layout::BANNER_STRIP));
+    tutoLayer->position = middleGroup->position;
+    tutoLayer->scale = middleGroup->scale;
+    ui::fitBetween(*resultContent, layout::RESULT_DRAWN, ui::roomBetween(v, 0.0f, layout::BANNER_STRIP));
+    fitCovers();
 }
 
 void GameMgr::update(float dt) {
     if (cam) cam->update();
     retiredInterstitials.clear();
-    fitCovers();
     // The result screen is opaque: what lies under it is not drawn.
     playArea->active = !resultObj->active;
     updateAimShadow();

@@ -188,10 +188,17 @@ public:
     bool gestureIgnored = false;  // the current tray gesture began while input was ignored
     bool isJapanese = false;
     bool hintBoardRestored = false;  // this stage began from a stored hint board
-    // Full-screen covers (fade, layer dims, result backdrop), sized to the window each frame:
-    // exactly as large as needed, since the software renderer pays for every pixel of them.
+    // Full-screen covers (fade, layer dims, result backdrop), sized to the window whenever it
+    // changes: exactly as large as needed, since the software renderer pays for every pixel.
     std::vector<Node*> coverNodes;
     Node* playArea = nullptr;  // parent of header, board, buttons and tray
+    // The groups placed for the window's shape: the header at the top edge, board, buttons
+    // and tray in the room above the banner (the tutorial layer follows them), the result's
+    // content over its full-window backdrop.
+    Node* headerGroup = nullptr;
+    Node* middleGroup = nullptr;
+    Node* resultContent = nullptr;
+    void relayout() override;
     // Where the held panel would land: one soft mark per panel cell, over the board or
     // beside it, whether or not the drop would be taken.
     Node* aimLayer = nullptr;

@@ -16,11 +16,10 @@ constexpr float EDGE_SHIFT = 1e-3f;
 
 int GameMgr::cellUnderPick() const {
     if (width <= 0 || height <= 0 || panelParentObj->scale.x <= 0.0f) return -1;
-    const Vec2 origin = pickPanelMgr->panelBaseImgs[0]->worldPosition();
-    const Vec2 board = panelParentObj->worldPosition();
-    const float s = panelParentObj->scale.x;
-    const float x = (origin.x - board.x) / s + static_cast<float>(width) * PANEL_SIZE / 2.0f;
-    const float y = (origin.y - board.y) / s + static_cast<float>(height) * PANEL_SIZE / 2.0f;
+    // In the board's own space, whatever scale the window's shape gives the board's group.
+    const Vec2 at = panelParentObj->worldToLocal(pickPanelMgr->panelBaseImgs[0]->worldPosition());
+    const float x = at.x + static_cast<float>(width) * PANEL_SIZE / 2.0f;
+    const float y = at.y + static_cast<float>(height) * PANEL_SIZE / 2.0f;
     const int c = static_cast<int>(std::floor((x + EDGE_SHIFT) / PANEL_SIZE));
     const int fromBottom = static_cast<int>(std::floor((y + EDGE_SHIFT) / PANEL_SIZE));
     if (c < 0 || c >= width || fromBottom < 0 || fromBottom >= height) return -1;

@@ -5,22 +5,20 @@
 
 namespace tangrelle {
 
-SelBtnMgr::SelBtnMgr(GameMgr& mgr, int no, Node& touchArea, const Viewport& viewport)
-    : gameMgr(mgr), btnNo(no), scale(viewport.scale()), viewport_(viewport) {
+SelBtnMgr::SelBtnMgr(GameMgr& mgr, int no, Node& touchArea, const Node& tray)
+    : gameMgr(mgr), btnNo(no), tray_(tray) {
     touchArea.onPointer = [this](Node&, const PointerEvent& e) { return handle(e); };
 }
 
 bool SelBtnMgr::handle(const PointerEvent& e) {
+    const Vec2 at = tray_.worldToLocal(e.layout);
     switch (e.phase) {
         case PointerPhase::Press:
-            // The desktop window can be resized between gestures: take the scale that holds
-            // now, and keep it for the whole gesture.
-            scale = viewport_.scale();
-            touchPosi = e.pixel * scale;
+            touchPosi = at;
             gameMgr.btnDown(btnNo);
             break;
-        case PointerPhase::Drag: gameMgr.btnDrag(e.pixel * scale - touchPosi); break;
-        case PointerPhase::Release: gameMgr.btnUp(e.pixel * scale - touchPosi); break;
+        case PointerPhase::Drag: gameMgr.btnDrag(at - touchPosi); break;
+        case PointerPhase::Release: gameMgr.btnUp(at - touchPosi); break;
         case PointerPhase::Cancel: gameMgr.cancelDrag(); break;
     }
     return true;

@@ -18,9 +18,10 @@ SolutionDrop solutionDrop(const GameMgr& game, int piece) {
     drop.originCell = board::solutionOrigin(game.hintPanelArray, game.width, game.height, piece,
                                             game.selPanelArray[slot]);
     if (drop.originCell >= 0 && static_cast<size_t>(drop.originCell) < game.stagePanelMgrList.size())
-        // The dragged panel shows PICK_ABOVE over the finger, so the finger stays that far below.
+        // The dragged panel shows PICK_ABOVE tray units over the finger (the tray may be
+        // scaled on a short window), so the finger stays that far below.
         drop.to = game.stagePanelMgrList[static_cast<size_t>(drop.originCell)]->root->worldPosition() -
-                  Vec2{0, layout::PICK_ABOVE};
+                  Vec2{0, layout::PICK_ABOVE * game.selParentObj->worldTransform().d};
     else
         drop.originCell = -1;
     return drop;

@@ -35,15 +35,18 @@ void namedButton(TitleMgr& mgr, Node& node, const std::string& btnName) {
 }
 
 void buildMainLayer(TitleMgr& mgr, const TitleTexts& texts) {
-    Node& layer = *mgr.mainLayer;
+    mgr.logoGroup = mgr.mainLayer->addChild("logoGroup");
+    mgr.mainButtonsGroup = mgr.mainLayer->addChild("buttonsGroup");
+    Node& logo = *mgr.logoGroup;
+    Node& layer = *mgr.mainButtonsGroup;
     for (int i = 0; i < 5; ++i) {
         const float x = (static_cast<float>(i) - 2.0f) * LOGO_GAP;
-        mgr.titleLogoCubeImgs.push_back(image(layer, "logo" + std::to_string(i),
+        mgr.titleLogoCubeImgs.push_back(image(logo, "logo" + std::to_string(i),
                                               "title/logo/" + std::to_string(i), {x, LOGO_Y},
                                               {LOGO_PIECE, LOGO_PIECE}));
     }
-    label(layer, "titleText", "Tangrelle", {0, TITLE_TEXT_Y}, 84, CL_TEXT);
-    label(layer, "tagline", texts.tagline, {0, TAGLINE_Y}, 30, CL_TEXT);
+    label(logo, "titleText", "Tangrelle", {0, TITLE_TEXT_Y}, 84, CL_TEXT);
+    label(logo, "tagline", texts.tagline, {0, TAGLINE_Y}, 30, CL_TEXT);
 
     Node* start = image(layer, "CATEGORY", "button/start", START_POSI, START_SIZE);
     label(*start, "label", texts.start, {START_LABEL_X, 0}, 50, CL_TEXT_LIGHT);
@@ -106,14 +109,17 @@ void buildCategoryLayer(TitleMgr& mgr, const TitleTexts& texts, Node& templates)
     mgr.categoryScrollView = std::make_unique<ScrollArea>(
         *viewport, *mgr.catLevelParentObj, LEVEL_CONTENT_TOP,
         LEVEL_CONTENT_TOP - LEVEL_CONTENT_BOTTOM);
+    mgr.catScroll = viewport;
 
     // The header draws over the scrolled content.
-    header(mgr, layer, "CATEGORY_BACK");
-    label(layer, "title", texts.levelsTitle, {0, HEADER_Y + 26}, 46, CL_TEXT);
-    label(layer, "clearedLabel", texts.cleared, {150, HEADER_Y - 36}, 26, CL_TEXT,
+    Node& top = *layer.addChild("top");
+    mgr.catHeaderGroup = &top;
+    header(mgr, top, "CATEGORY_BACK");
+    label(top, "title", texts.levelsTitle, {0, HEADER_Y + 26}, 46, CL_TEXT);
+    label(top, "clearedLabel", texts.cleared, {150, HEADER_Y - 36}, 26, CL_TEXT,
           TextAlign::Right);
     mgr.catClearCountText =
-        label(layer, "catClearCountText", "", {160, HEADER_Y - 36}, 30, CL_TEXT, TextAlign::Left);
+        label(top, "catClearCountText", "", {160, HEADER_Y - 36}, 30, CL_TEXT, TextAlign::Left);
     buildLevelEntryTemplate(mgr, templates);
 }
 
@@ -145,13 +151,16 @@ void buildStageLayer(TitleMgr& mgr, const TitleTexts& texts, Node& templates) {
     for (int i = 0; i < mgr.numberOfCellsPerRow; ++i) stageButtonTemplate(*row, i);
     mgr.rowTemplate = row;
     mgr.stageScrollView = std::make_unique<RecyclingList>(*viewport, *row);
+    mgr.stageScroll = viewport;
 
-    header(mgr, layer, "STAGE_BACK");
-    label(layer, "title", texts.stagesTitle, {0, HEADER_Y + 38}, 30, CL_TEXT);
-    mgr.stLevelImg = image(layer, "stLevelImg", "title/level_number/1", {-150, HEADER_Y}, {92, 92});
-    mgr.stClearCountText = label(layer, "stClearCountText", "", {0, HEADER_Y - 14}, 40, CL_TEXT);
-    mgr.stPanelCountImg = image(layer, "stPanelCountImg", "header/size/0", {150, HEADER_Y}, {76, 76});
-    mgr.stRotateImg = image(layer, "stRotateImg", "header/rotate_off", {232, HEADER_Y}, {64, 64});
+    Node& top = *layer.addChild("top");
+    mgr.stageHeaderGroup = &top;
+    header(mgr, top, "STAGE_BACK");
+    label(top, "title", texts.stagesTitle, {0, HEADER_Y + 38}, 30, CL_TEXT);
+    mgr.stLevelImg = image(top, "stLevelImg", "title/level_number/1", {-150, HEADER_Y}, {92, 92});
+    mgr.stClearCountText = label(top, "stClearCountText", "", {0, HEADER_Y - 14}, 40, CL_TEXT);
+    mgr.stPanelCountImg = image(top, "stPanelCountImg", "header/size/0", {150, HEADER_Y}, {76, 76});
+    mgr.stRotateImg = image(top, "stRotateImg", "header/rotate_off", {232, HEADER_Y}, {64, 64});
 }
 
 }  // namespace

@@ -34,9 +34,15 @@ inline constexpr Vec2 HEADER_SIZE{640, 160};
 inline constexpr Vec2 BACK_POSI{-248, 488};
 inline constexpr Vec2 BACK_SIZE{100, 100};
 
-// The two scrolling areas sit between the header and the banner strip.
+// The two scrolling areas sit between the header and the banner strip; on a window of
+// another shape they take all the height between the two.
 inline constexpr Vec2 SCROLL_POSI{0, -38};
 inline constexpr Vec2 SCROLL_SIZE{640, 860};
+inline constexpr float HEADER_STRIP = 176;   // top edge to the scroll area's top
+inline constexpr float BANNER_STRIP = 100;
+// The main layer's groups: the logo block keeps its place under the top edge (drawn down
+// to LOGO_BLOCK_BOTTOM); the buttons fill the room between it and the banner strip.
+inline constexpr float LOGO_BLOCK_BOTTOM = 100;
 
 inline constexpr float LEVEL_ENTRY_X = 320;
 inline constexpr float LEVEL_ENTRY_TOP_Y = 1000;

@@ -2,6 +2,8 @@
 // between the main layer, the level list and the stage grid.
 #include "title/TitleMgr.h"
 
+#include <algorithm>
+
 #include "config/GameConfig.h"
 #include "decor/BackgroundAnimeMgr.h"
 #include "decor/Cam.h"
@@ -11,6 +13,7 @@
 #include "title/PlainButton.h"
 #include "title/TitleLayout.h"
 #include "title/TitleStageRecords.h"
+#include "ui/Anchors.h"
 
 namespace tangrelle {
 
@@ -131,6 +134,28 @@ void TitleMgr::update(float dt) {
     if (stageLayer->active) stageScrollView->update(dt);
     if (categoryLayer->active) categoryScrollView->update(dt);
     if (cam) cam->update();
+}
+
+void TitleMgr::relayout() {
+    using namespace title_layout;
+    const Viewport& v = viewport();
+    // A layout lower than drawn shrinks the logo block as much as the room under it shrinks.
+    const ui::Band drawnRoom{ui::DESIGN_BOTTOM + BANNER_STRIP, ui::DESIGN_TOP};
+    const float shrink = std::min(1.0f, (v.layoutHeight() - BANNER_STRIP) / drawnRoom.height());
+    ui::anchorTop(*logoGroup, v, shrink);
+    ui::fitBetween(*mainButtonsGroup, {ui::DESIGN_BOTTOM + BANNER_STRIP, LOGO_BLOCK_BOTTOM},
+                   {v.bottom() + BANNER_STRIP, ui::placedY(*logoGroup, LOGO_BLOCK_BOTTOM)});
+    ui::anchorTop(*catHeaderGroup, v);
+    ui::anchorTop(*stageHeaderGroup, v);
+    const ui::Band room = ui::roomBetween(v, HEADER_STRIP, BANNER_STRIP);
+    for (Node* scroll : {catScroll, stageScroll}) {
+        scroll->position = {SCROLL_POSI.x, room.centre()};
+        scroll->size = {SCROLL_SIZE.x, room.height()};
+    }
+    // The lists keep their scroll offsets, held within the new ends.
+    categoryScrollView->scrollTo(categoryScrollView->offset());
+    stageScrollView->scrollTo(stageScrollView->offset());
+    ui::coverWindow(*fadeImg, v);
 }
 
 void TitleMgr::onWheel(float dy) {

@@ -30,6 +30,7 @@ public:
     void open() override;
     void update(float dt) override;
     void onWheel(float dy) override;
+    void relayout() override;
 
     void pushBtn(const std::string& btnName) override;
     void pushCategory(int catNo);
@@ -66,6 +67,13 @@ public:
     Node* fadeImg = nullptr;
     std::vector<std::vector<TitleStageData>> stageCatList;
     Node* mainLayer = nullptr;
+    // Groups placed for the window's shape (relayout).
+    Node* logoGroup = nullptr;
+    Node* mainButtonsGroup = nullptr;
+    Node* catHeaderGroup = nullptr;
+    Node* stageHeaderGroup = nullptr;
+    Node* catScroll = nullptr;     // the level list's clipping box
+    Node* stageScroll = nullptr;   // the stage grid's clipping box
     std::vector<Node*> titleLogoCubeImgs;
     Node* categoryLayer = nullptr;
     Node* catClearCountText = nullptr;

@@ -60,6 +60,28 @@ struct AdsFixture : ::testing::Test {
     }
 };
 
+TEST_F(AdsFixture, BannerKeepsToTheBottomEdgeAndCoversFillTheWindow) {
+    make(AdsMode::Simulated);
+    ads->followViewport(game.director.viewport());
+    ads->showBanner("unit");
+    auto interstitial = ads->makeInterstitial("unit");
+    interstitial->load();
+    game.runFor(SimulatedAds::LOAD_DELAY + 0.1f);
+    interstitial->show();
+    for (const Vec2 window : {Vec2{1170, 2532}, Vec2{360, 640}, Vec2{820, 1180}, Vec2{1920, 1080}}) {
+        game.director.setViewport(Viewport{window.x, window.y});
+        game.tick();
+        const Viewport& v = game.director.viewport();
+        Node* banner = overlayNode("banner");
+        ASSERT_NE(banner, nullptr);
+        EXPECT_NEAR(banner->position.y - banner->size.y / 2, v.bottom(), 0.01f) << window.x << "x" << window.y;
+        Node* cover = overlayNode("interstitial");
+        ASSERT_NE(cover, nullptr);
+        EXPECT_GE(cover->size.x, v.windowSize().x);
+        EXPECT_GE(cover->size.y, v.windowSize().y);
+    }
+}
+
 TEST_F(AdsFixture, BannerAppearsAfterTheLoadDelayAtTheBottom) {
     make(AdsMode::Simulated);
     ads->showBanner("unit");

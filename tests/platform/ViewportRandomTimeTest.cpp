@@ -10,28 +10,85 @@
 namespace tangrelle {
 namespace {
 
-TEST(ViewportTest, ScaleRuleAndRoundTrip) {
-    struct Case { float w, h, scale; };
+TEST(ViewportTest, LayoutHeightFollowsTheWindowShape) {
+    // layoutHeight: the layout's height in units (640 wide); scale: units per pixel.
+    struct Case { const char* shape; float w, h, layoutHeight, scale; bool sideways; };
     const Case cases[] = {
-        {480, 852, 640.0f / 480.0f},     // 1.775: the width fits
-        {1080, 1920, 640.0f / 1080.0f},  // 1.777: the width fits
-        {1920, 1080, 1136.0f / 1080.0f}, // landscape: the height fits
-        {640, 1136, 1.0f},
-        {768, 1024, 1136.0f / 1024.0f},  // tablet, wider than the layout
+        {"9:16 desktop", 480, 852, 1136, 640.0f / 480.0f, false},
+        {"the drawn box", 640, 1136, 1136, 1.0f, false},
+        {"9:16 phone", 1080, 1920, 640.0f * 1920 / 1080, 640.0f / 1080.0f, false},
+        {"9:19.5 phone", 1170, 2532, 640.0f * 2532 / 1170, 640.0f / 1170.0f, false},
+        {"9:21", 900, 2100, 640.0f * 21 / 9, 640.0f / 900.0f, false},
+        {"taller than 9:21: clamped", 900, 2400, 640.0f * 21 / 9, 640.0f / 900.0f, false},
+        {"3:4", 768, 1024, 640.0f * 4 / 3, 640.0f / 768.0f, false},
+        {"tablet 820x1180", 820, 1180, 640.0f * 1180 / 820, 640.0f / 820.0f, false},
+        {"wider than 3:4: letterboxed", 1000, 1000, 640.0f * 4 / 3, 640.0f * 4 / 3 / 1000, false},
+        {"desktop landscape", 1920, 1080, 640.0f * 4 / 3, 640.0f * 4 / 3 / 1080, false},
+        {"tablet sideways", 1180, 820, 640.0f * 4 / 3, 640.0f * 4 / 3 / 820, false},
+        {"phone sideways, 1 px a point", 844, 390, 640.0f * 4 / 3, 640.0f * 4 / 3 / 390, true},
     };
     for (const Case& c : cases) {
         const Viewport v{c.w, c.h};
-        EXPECT_FLOAT_EQ(v.scale(), c.scale) << c.w << "x" << c.h;
+        EXPECT_NEAR(v.layoutHeight(), c.layoutHeight, 0.01f) << c.shape;
+        EXPECT_FLOAT_EQ(v.scale(), c.scale) << c.shape;
+        EXPECT_EQ(v.sideways(), c.sideways) << c.shape;
+        EXPECT_NEAR(v.top(), c.layoutHeight / 2, 0.01f) << c.shape;
+        // The layout's 640 units span the window's width unless the sides are letterboxed.
+        EXPECT_LE(Viewport::LAYOUT_WIDTH / v.scale(), c.w + 0.01f) << c.shape;
+        EXPECT_LE(v.layoutHeight() / v.scale(), c.h + 0.01f) << c.shape;
         const Vec2 centre = v.toLayout({c.w / 2, c.h / 2});
-        EXPECT_NEAR(centre.x, 0, 1e-3f);
-        EXPECT_NEAR(centre.y, 0, 1e-3f);
-        const Vec2 corner = v.toLayout({0, 0});
-        EXPECT_NEAR(corner.x, -c.w / 2 * c.scale, 1e-3f);
-        EXPECT_NEAR(corner.y, -c.h / 2 * c.scale, 1e-3f);
+        EXPECT_NEAR(centre.x, 0, 1e-3f) << c.shape;
+        EXPECT_NEAR(centre.y, 0, 1e-3f) << c.shape;
         const Vec2 back = v.toPixel(v.toLayout({12, 34}));
-        EXPECT_NEAR(back.x, 12, 1e-3f);
-        EXPECT_NEAR(back.y, 34, 1e-3f);
+        EXPECT_NEAR(back.x, 12, 1e-3f) << c.shape;
+        EXPECT_NEAR(back.y, 34, 1e-3f) << c.shape;
+        const Vec2 window = v.windowSize();
+        EXPECT_NEAR(window.x, c.w * c.scale, 0.01f) << c.shape;
+        EXPECT_NEAR(window.y, c.h * c.scale, 0.01f) << c.shape;
     }
+}
+
+TEST(ViewportTest, SidewaysMeansButtonsUnderTheTouchSize) {
+    // 100 units of the portrait layout fitted to the height, in points, against 44.
+    struct Case { float w, h, pixelsPerPoint; bool sideways; };
+    const Case cases[] = {
+        {2532, 1170, 3, true},    // 390 points high: a phone turned sideways
+        {2400, 1080, 2.625f, true},
+        {844, 390, 1, true},
+        {2360, 1640, 2, false},   // a tablet held sideways: 820 points high
+        {1920, 1080, 1, false},   // a desktop window
+        {1280, 720, 1, false},    // 720 points: 63 points a button
+        {1000, 499, 1, true},     // just under 44 points
+        {1000, 501, 1, false},
+        {1170, 2532, 3, false},   // upright
+    };
+    for (const Case& c : cases) {
+        Viewport v{c.w, c.h};
+        v.pixelsPerPoint = c.pixelsPerPoint;
+        EXPECT_EQ(v.sideways(), c.sideways) << c.w << "x" << c.h << "@" << c.pixelsPerPoint;
+    }
+}
+
+TEST(ViewportTest, SafeAreaInsetsShrinkTheUsableRectangle) {
+    // 390 x 844 points at 3: a notch of 47 points at the top, a home indicator of 34.
+    Viewport v{1170, 2532};
+    v.insetTop = 47 * 3;
+    v.insetBottom = 34 * 3;
+    v.pixelsPerPoint = 3;
+    EXPECT_FLOAT_EQ(v.usableHeight(), 2532 - 81 * 3);
+    EXPECT_NEAR(v.layoutHeight(), 640.0f * v.usableHeight() / 1170, 0.01f);
+    // The layout's top edge lies at the notch's lower edge, its bottom on the indicator.
+    EXPECT_NEAR(v.toPixel({0, v.top()}).y, 2532 - 47 * 3, 0.01f);
+    EXPECT_NEAR(v.toPixel({0, v.bottom()}).y, 34 * 3, 0.01f);
+    EXPECT_NEAR(v.toLayout(v.toPixel({100, -200})).x, 100, 1e-3f);
+    // The window's centre is off the layout's origin by half the difference of the insets.
+    EXPECT_NEAR(v.windowCentre().y, (47 - 34) * 3 / 2.0f * v.scale(), 1e-3f);
+    EXPECT_NEAR(v.windowSize().y, 2532 * v.scale(), 0.01f);
+    // A landscape notch on the left.
+    Viewport side{2532, 1170};
+    side.insetLeft = 47 * 3;
+    side.pixelsPerPoint = 3;
+    EXPECT_NEAR(side.toPixel({0, 0}).x, 47 * 3 + (2532 - 47 * 3) / 2.0f, 0.01f);
 }
 
 TEST(SeededRandomTest, DeterministicPerSeed) {

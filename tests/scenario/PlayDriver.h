@@ -65,7 +65,9 @@ public:
     // and waits for the placement sequence when `settle`.
     void dropSlotOn(int slot, int cell, bool settle = true) {
         const Vec2 from = slotWorld(slot);
-        const Vec2 to = cellWorld(cell) - Vec2{0, layout::PICK_ABOVE};
+        // The panel shows PICK_ABOVE tray units above the finger; the tray may be scaled.
+        const float trayScale = mgr().selParentObj->worldTransform().d;
+        const Vec2 to = cellWorld(cell) - Vec2{0, layout::PICK_ABOVE * trayScale};
         game->dragTo(from, to, 4);
         if (settle) game->runFor(PLACEMENT);
     }

@@ -83,8 +83,10 @@ TEST(PlayLayout, PlayScreenFitsWithoutOverlaps) {
     d.game->director.setViewport(Viewport{1600.0f, 1000.0f});
     d.game->tick();
     cover = boxOf("fade", *m.fadeImg);
-    EXPECT_GE(cover.x1 - cover.x0, 1600.0f * 1136.0f / 1000.0f);
-    EXPECT_GE(cover.y1 - cover.y0, 1136.0f);
+    const Vec2 window = d.game->director.viewport().windowSize();
+    EXPECT_GE(cover.x1 - cover.x0, window.x);
+    EXPECT_GE(cover.y1 - cover.y0, window.y);
+    EXPECT_GE(window.x, 1600.0f * Viewport::MIN_HEIGHT / 1000.0f - 0.01f);
 }
 
 TEST(PlayLayout, LayersFitWithoutOverlaps) {

@@ -1,4 +1,4 @@
-// More of the page: the language, the screen in landscape and after a resize, sound that
+// More of the page: the language, the screen sideways and after a resize, sound that
 // opens with the first touch, the generator screen without threads, the icons and manifest,
 // and a new build that replaces the cached one.
 'use strict';
@@ -40,7 +40,7 @@ test('the language follows the browser, and ?lang= overrides it', async () => {
   assert.deepEqual(watch, []);
 });
 
-test('landscape letterboxes a portrait canvas; a resize redraws at the new size', async () => {
+test('sideways the canvas fills the window and the game waits; upright it goes on at the new size', async () => {
   const { server, page, watch } = await session();
   await open(page, server.url + '?scene=game&stage=3-4');
   await page.setViewportSize({ width: 844, height: 390 });
@@ -50,17 +50,17 @@ test('landscape letterboxes a portrait canvas; a resize redraws at the new size'
     const r = c.getBoundingClientRect();
     return { x: r.x, w: r.width, h: r.height, pixels: [c.width, c.height] };
   });
-  assert.equal(wide.h, 390);
-  assert.ok(Math.abs(wide.w - 390 * 640 / 1136) < 1, String(wide.w));
-  assert.ok(Math.abs(wide.x - (844 - wide.w) / 2) < 1, String(wide.x));
-  assert.deepEqual(wide.pixels, [Math.floor(wide.w * 3), 390 * 3]);
+  assert.deepEqual([wide.x, wide.w, wide.h], [0, 844, 390]);
+  assert.deepEqual(wide.pixels, [844 * 3, 390 * 3]);
+  // A phone on its side: a notice over the paused game.
+  assert.ok(await S.nodeAt(page, 'turnNotice'), 'no notice to turn the phone');
   await S.shot(page, 'landscape.png');
-  // Touch still lands where the game draws: a tray piece can be placed in landscape.
-  await S.place(page, 0);
   await page.setViewportSize({ width: 390, height: 844 });
   await S.wait(page, 0.5);
+  assert.equal(await S.nodeAt(page, 'turnNotice'), null);
   const tall = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
   assert.deepEqual(tall, [390 * 3, 844 * 3]);
+  await S.place(page, 0);
   await S.place(page, 1);
   await S.shot(page, 'portrait-after-landscape.png');
   assert.deepEqual(watch, []);

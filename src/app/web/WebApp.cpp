@@ -60,6 +60,7 @@ void WebApp::frame(float dt) {
     // one short step at most.
     dt = std::clamp(dt, 0.0f, MAX_STEP);
     const double start = emscripten_get_now();
+    followSafeArea();
     frontEnd_->frame(dt);
     reportFrame(dt, emscripten_get_now() - start);
     // Every write acknowledged in this frame leaves for IndexedDB before the next one.
@@ -68,6 +69,15 @@ void WebApp::frame(float dt) {
         drawn_ = true;
         firstFrameDrawn();
     }
+}
+
+void WebApp::followSafeArea() {
+    if (framesToSafeArea_-- > 0) return;
+    framesToSafeArea_ = SAFE_AREA_EVERY;
+    const SafeArea area = readSafeArea();
+    if (safeArea_ && *safeArea_ == area) return;
+    safeArea_ = area;
+    frontEnd_->setSafeArea(area.left, area.top, area.right, area.bottom, area.pixelsPerPoint);
 }
 
 }  // namespace tangrelle::web

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/AppOptions.h"
@@ -8,6 +9,7 @@
 #include "platform/sdl/FrontEnd.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/web/GestureAudio.h"
+#include "platform/web/PageBridge.h"
 #include "platform/web/SyncedStore.h"
 #include "platform/web/WebShare.h"
 
@@ -53,6 +55,11 @@ private:
     WebShare share_;
     Session session_;             // its pending-writes store sits on synced_
     bool drawn_ = false;
+    // The safe area is read from the page every few frames (a rotation changes it).
+    void followSafeArea();
+    static constexpr int SAFE_AREA_EVERY = 10;   // frames
+    int framesToSafeArea_ = 0;
+    std::optional<SafeArea> safeArea_;
 };
 
 }  // namespace tangrelle::web

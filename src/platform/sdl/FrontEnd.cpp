@@ -205,6 +205,12 @@ void FrontEnd::attach(Director& director) {
     impl_->updateViewport();
 }
 
+void FrontEnd::setSafeArea(float left, float top, float right, float bottom, float pixelsPerPoint) {
+    impl_->safeArea = {left, top, right, bottom};
+    impl_->givenPixelsPerPoint = pixelsPerPoint;
+    impl_->updateViewport();
+}
+
 void FrontEnd::setWindowSize(int width, int height) {
     SDL_SetWindowSize(impl_->window, width, height);
     impl_->updateViewport();

@@ -115,6 +115,10 @@ public:
     int drawableWidth() const;
     int drawableHeight() const;
     void setWindowSize(int width, int height);
+    // The edges of the window that the layout keeps clear (a notch, a home indicator), in
+    // points, and the pixels per point when the page knows better than the window (0: the
+    // window's drawable size over its size). The layout follows at once.
+    void setSafeArea(float left, float top, float right, float bottom, float pixelsPerPoint = 0.0f);
 
     struct Impl;
 

@@ -68,6 +68,12 @@ struct FrontEnd::Impl {
     bool mouseDown = false;
     std::optional<SDL_FingerID> finger;
     Vec2 lastPointer;
+    // Where the held pointer was last seen: window points (mouse) or 0..1 (finger), to be
+    // told again in the new pixels when the window changes size under it.
+    Vec2 lastHeldAt;
+    struct SafeArea { float left = 0, top = 0, right = 0, bottom = 0; };
+    SafeArea safeArea;                 // points
+    float givenPixelsPerPoint = 0.0f;  // 0: from the window
 
     // Frame statistics for --debug.
     double debugSeconds = 0.0;

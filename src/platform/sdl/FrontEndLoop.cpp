@@ -64,7 +64,29 @@ void FrontEnd::Impl::updateViewport() {
         Viewport v;
         v.pixelWidth = static_cast<float>(drawW);
         v.pixelHeight = static_cast<float>(drawH);
+        int ww = 0, wh = 0;
+        if (window) SDL_GetWindowSize(window, &ww, &wh);
+        const float ppp = givenPixelsPerPoint > 0.0f ? givenPixelsPerPoint
+                          : ww > 0                   ? static_cast<float>(drawW) / static_cast<float>(ww)
+                                                     : 1.0f;
+        v.pixelsPerPoint = ppp;
+        // Insets larger than the window leave it whole rather than nothing.
+        const float l = safeArea.left * ppp, r = safeArea.right * ppp;
+        const float t = safeArea.top * ppp, b = safeArea.bottom * ppp;
+        if (l + r < v.pixelWidth / 2.0f && t + b < v.pixelHeight / 2.0f) {
+            v.insetLeft = l;
+            v.insetRight = r;
+            v.insetTop = t;
+            v.insetBottom = b;
+        }
+        const bool changed = !(v == director->viewport());
         director->setViewport(v);
+        // A held pointer is told again where it is in the new frame, so that what it holds
+        // follows the finger instead of keeping the old frame's place.
+        if (changed && mouseDown) pointer(PointerPhase::Drag, windowToPixel(lastHeldAt.x, lastHeldAt.y));
+        if (changed && finger)
+            pointer(PointerPhase::Drag, {lastHeldAt.x * static_cast<float>(drawW),
+                                         (1.0f - lastHeldAt.y) * static_cast<float>(drawH)});
     }
 }
 
@@ -110,10 +132,12 @@ void FrontEnd::Impl::handleEvent(const SDL_Event& e) {
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger || mouseDown)
             break;
         mouseDown = true;
+        lastHeldAt = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
         pointer(PointerPhase::Press, windowToPixel(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
+        lastHeldAt = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
         pointer(PointerPhase::Drag, windowToPixel(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         break;
     case SDL_MOUSEBUTTONUP:
@@ -131,10 +155,12 @@ void FrontEnd::Impl::handleEvent(const SDL_Event& e) {
     case SDL_FINGERDOWN:
         if (finger || mouseDown) break;   // one pointer only
         finger = e.tfinger.fingerId;
+        lastHeldAt = {e.tfinger.x, e.tfinger.y};
         pointer(PointerPhase::Press, {e.tfinger.x * static_cast<float>(drawW), (1.0f - e.tfinger.y) * static_cast<float>(drawH)});
         break;
     case SDL_FINGERMOTION:
         if (!finger || *finger != e.tfinger.fingerId) break;
+        lastHeldAt = {e.tfinger.x, e.tfinger.y};
         pointer(PointerPhase::Drag, {e.tfinger.x * static_cast<float>(drawW), (1.0f - e.tfinger.y) * static_cast<float>(drawH)});
         break;
     case SDL_FINGERUP:

@@ -45,9 +45,23 @@ EM_JS(void, tg_frame, (double seconds, double ms), {
     if (Module.tangrelle && Module.tangrelle.frame) Module.tangrelle.frame(seconds, ms);
 });
 
+// Five floats: left, top, right, bottom, device pixel ratio.
+EM_JS(void, tg_safe_area, (float* out), {
+    var area = (Module.tangrelle && Module.tangrelle.safeArea) ? Module.tangrelle.safeArea()
+                                                               : [0, 0, 0, 0, window.devicePixelRatio || 1];
+    for (var i = 0; i < 5; i++) HEAPF32[(out >> 2) + i] = area[i];
+});
+
 }  // namespace
 
 namespace tangrelle::web {
+
+SafeArea readSafeArea() {
+    float v[5] = {0, 0, 0, 0, 1};
+    tg_safe_area(v);
+    return {v[0], v[1], v[2], v[3], v[4] > 0.0f ? v[4] : 1.0f};
+}
+
 
 void requestStorageSync() { tg_request_sync(); }
 void firstFrameDrawn() { tg_first_frame(); }

@@ -25,6 +25,14 @@ bool openShareSheet(const std::string& text, const std::string& imagePath);
 std::string pageAddress();
 // Writes the text to the page's clipboard (asynchronously; failures are logged by the page).
 void writeClipboard(const std::string& text);
+// The page's safe area: the insets of the screen's edges the game keeps clear (CSS pixels)
+// and the device pixels per CSS pixel.
+struct SafeArea {
+    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+    float pixelsPerPoint = 1.0f;
+    bool operator==(const SafeArea&) const = default;
+};
+SafeArea readSafeArea();
 // The last frame, for the page's frame statistics: the game time it moved on (seconds) and
 // how long the game's own work took (milliseconds).
 void reportFrame(double gameSeconds, double workMilliseconds);

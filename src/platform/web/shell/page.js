@@ -101,6 +101,20 @@
     status.classList.add('problem');
   }
 
+  // The screen's safe area (notch, rounded corners, home indicator): CSS gives its insets
+  // only to styles, so a hidden probe is padded with them and its padding read back. The
+  // game asks now and then and lays itself out inside what is left.
+  var safeProbe = document.createElement('div');
+  safeProbe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+    'padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)';
+  document.body.appendChild(safeProbe);
+  function safeArea() {
+    var style = getComputedStyle(safeProbe);
+    return [parseFloat(style.paddingLeft) || 0, parseFloat(style.paddingTop) || 0,
+            parseFloat(style.paddingRight) || 0, parseFloat(style.paddingBottom) || 0,
+            window.devicePixelRatio || 1];
+  }
+
   // Touch belongs to the game: no scrolling, zooming, selection or long-press menu.
   function stop(e) { e.preventDefault(); }
   ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function (type) {
@@ -125,7 +139,7 @@
     canvas: canvas,
     arguments: addressArguments(),
     tangrelle: { sync: sync, storage: storage, frames: frames, frame: frame, firstFrame: firstFrame, failed: failed,
-      failedWithoutWebGl: failedWithoutWebGl, language: language },
+      failedWithoutWebGl: failedWithoutWebGl, language: language, safeArea: safeArea },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.error(text); },
     setStatus: function (text) { if (status.isConnected && text) status.textContent = text; },
