@@ -8,6 +8,7 @@ packages=(
   fonts-motoya-l-maruberi
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth desktop-file-utils
+  xfonts-base   # the X core font SDL's error box draws with (its test runs on Xvfb)
   clang libclang-rt-14-dev
 )
 missing=()
