@@ -108,6 +108,12 @@ void Director::showTurnNotice(bool shown) {
     turnNotice_ = cover;
 }
 
+bool Director::back() {
+    if (!pendingScene_.empty()) return true;
+    if (InputDispatcher::hitTest(overlay_, {0, 0})) return true;
+    return screen_ ? screen_->back() : false;
+}
+
 void Director::tick(float dt) {
     ++frames_;
     if (services_) services_->ads.pump(dt);
@@ -155,6 +161,8 @@ void Director::tick(float dt) {
         }
         if (screen_) screen_->triggers().update();
     }
+
+    if (services_ && services_->keyboard.wentDown(Key::Escape)) back();
 
     if (screen_ && !paused()) {
         if (wheel_ != 0.0f) {

@@ -35,6 +35,9 @@ public:
     void queueWheel(float dy);
 
     void tick(float dt);
+    // The way back (Screen::back), between frames or from the Esc key during a tick. A
+    // switch under way or a full-screen overlay (an ad) takes it and nothing happens.
+    bool back();
     // Destroys the current screen now (shutdown, while the services still exist).
     void stop();
 

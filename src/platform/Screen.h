@@ -28,6 +28,11 @@ public:
     // Places the screen's groups for the viewport's shape: before open() and whenever the
     // window changes size, also in the middle of a gesture or an animation.
     virtual void relayout() {}
+    // The player's way back (Esc, a phone's back key, the browser's Back): the screen goes
+    // back one step as its own buttons would. false when there is nothing behind it on this
+    // screen, so that the program or page may be left; true when it was taken, also when
+    // nothing could happen just now (a fade is running).
+    virtual bool back() { return false; }
 
     Node& root() { return *root_; }      // layout space, origin at the screen centre
     Services& services() { return services_; }

@@ -413,15 +413,6 @@ void GameMgr::handleKeys() {
         undoBtn->press();
         undoBtn->release();
     }
-    if (keys.wentDown(Key::Escape)) {
-        BtnMgr* close = nullptr;
-        if (settingLayer->active) close = setCloseBtn.get();
-        else if (movieLayer->active) close = movieNoBtn.get();
-        if (close && fingerCanPress(*close)) {
-            close->press();
-            close->release();
-        }
-    }
 }
 
 }  // namespace tangrelle

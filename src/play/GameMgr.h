@@ -30,6 +30,9 @@ public:
 
     void open() override;
     void update(float dt) override;
+    // Closes the settings or the video offer, else leaves the stage as the home button does
+    // (GameMgrResult.cpp).
+    bool back() override;
 
     // Stage setup (GameMgr.cpp).
     void makeStage();

@@ -167,6 +167,17 @@ void TitleMgr::onWheel(float dy) {
     }
 }
 
+bool TitleMgr::back() {
+    if (mode_ == Mode::Main && !fadeImg->active) return false;
+    if (fadeImg->active || mode_ == Mode::Leaving) return true;
+    BtnMgr* btn = findButton(mode_ == Mode::Stage ? "STAGE_BACK" : "CATEGORY_BACK");
+    if (btn && btn->isEnable) {
+        btn->press();
+        btn->release();
+    }
+    return true;
+}
+
 void TitleMgr::pushBtn(const std::string& btnName) {
     if (btnName == "REVIEW") {
         soundMgr->playSE(SoundMgr::TITLE_CLICK);

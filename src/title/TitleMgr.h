@@ -31,6 +31,9 @@ public:
     void update(float dt) override;
     void onWheel(float dy) override;
     void relayout() override;
+    // From the stage grid to the level list, from there to the main layer; false on the
+    // main layer.
+    bool back() override;
 
     void pushBtn(const std::string& btnName) override;
     void pushCategory(int catNo);
