@@ -62,6 +62,7 @@ void WebApp::frame(float dt) {
     const double start = emscripten_get_now();
     followSafeArea();
     frontEnd_->frame(dt);
+    audio_.update();
     reportFrame(dt, emscripten_get_now() - start);
     // Every write acknowledged in this frame leaves for IndexedDB before the next one.
     if (synced_.takeDirty()) requestStorageSync();
@@ -82,4 +83,8 @@ void WebApp::followSafeArea() {
 
 }  // namespace tangrelle::web
 
-extern "C" EMSCRIPTEN_KEEPALIVE void tg_open_audio(tangrelle::web::WebApp* app) { app->openAudio(); }
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void tg_open_audio(tangrelle::web::WebApp* app) { app->openAudio(); }
+EMSCRIPTEN_KEEPALIVE void tg_page_shown(tangrelle::web::WebApp* app, int shown) { app->pageShown(shown != 0); }
+EMSCRIPTEN_KEEPALIVE int tg_back(tangrelle::web::WebApp* app) { return app->back() ? 1 : 0; }
+}

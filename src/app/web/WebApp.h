@@ -35,6 +35,11 @@ public:
 
     // The player's first touch, click or key: sound may start now.
     void openAudio() { audio_.open(); }
+    // The page was hidden (another tab, a locked phone) or shown again: sound holds or goes on.
+    void pageShown(bool shown) { audio_.setPaused(!shown); }
+    const GestureAudio& audio() const { return audio_; }
+    // The browser's Back: the screen goes back a step; false when the page may be left.
+    bool back() { return director().back(); }
 
     Director& director() { return session_.director(); }
     SettingsStore& store() { return session_.store(); }
