@@ -177,10 +177,21 @@ test('a hidden page holds its sound and plays on when shown; a stopped sound con
   await setHidden(false);
   assert.match(await sound(), /^open playing 0\/[1-9]/);
 
-  await page.evaluate(() => Module.SDL2.audioContext.suspend());
-  assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'suspended');
+  // A sound context the browser stopped starts again at the next touch, or when the page
+  // is shown again.
+  const contextState = () => page.evaluate(() => Module.SDL2.audioContext.state);
+  const stopContext = async () => {
+    await page.evaluate(() => Module.SDL2.audioContext.suspend());
+    assert.equal(await contextState(), 'suspended');
+  };
+  await stopContext();
   await S.tap(page, await toPage(page, 0.5, 0.05));
   await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
+  await setHidden(true);
+  await stopContext();
+  await setHidden(false);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
+  assert.match(await sound(), /^open playing 0\/[1-9]/);
   assert.deepEqual(watch, []);
 });
 
