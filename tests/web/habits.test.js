@@ -235,6 +235,7 @@ test('two tabs of one profile: the second offers to play there, the first hands 
   await S.waitIdle(second);
   assert.equal(await tabState(first), 'moved');
   assert.deepEqual(await notice(first), ['The game moved to another tab.', 'Play here']);
+  await first.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended', null, { timeout: 5000 });
   assert.equal(await notice(second), null);
   const stoppedAt = await gameTime(first);
   await S.wait(second, 1.0);

@@ -178,6 +178,8 @@
     // IndexedDB holds that copy.
     if (Module.pauseMainLoop) Module.pauseMainLoop();
     if (app()) Module.ccall('tg_page_shown', null, ['number', 'number'], [app(), 0]);
+    // The stopped game's sound context would go on mixing silence.
+    if (Module.SDL2 && Module.SDL2.audioContext) Module.SDL2.audioContext.suspend().catch(function () {});
     sync();
     storage.handedOver = true;
     (function whenWritten() {
