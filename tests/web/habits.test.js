@@ -268,6 +268,32 @@ test('two tabs of one profile: the second offers to play there, the first hands 
   await second.close();
 });
 
+test('two tabs that ask for the game one after the other: the last one asked plays', async () => {
+  const { server, context: browser, page: first, watch } = await session();
+  await open(first, server.url);
+  const [second, third] = [await browser.newPage(), await browser.newPage()];
+  for (const tab of [second, third]) {
+    await tab.goto(server.url);
+    await untilTabState(tab, 'busy');
+  }
+  // The third asks while the second is still waiting for the first to stop: the first's
+  // last copy is held in flight until both have asked.
+  await first.evaluate(() => { Module.tangrelle.storage.inFlight++; });
+  await second.tap('#tab-notice-button');
+  await untilTabState(first, 'leaving');
+  await third.tap('#tab-notice-button');
+  await untilTabState(third, 'waiting');
+  await first.evaluate(() => { Module.tangrelle.storage.inFlight--; });
+  await S.waitReady(third);
+  await untilTabState(second, 'moved');
+  assert.equal(await tabState(first), 'moved');
+  assert.equal(await tabState(third), 'playing');
+  assert.equal(await S.scene(third), 'TitleScene');
+  assert.deepEqual(watch, []);
+  await second.close();
+  await third.close();
+});
+
 test('without navigator.locks every tab just runs the game', async () => {
   const { server, context: browser, page: first } = await session();
   await browser.addInitScript(() => {

@@ -79,10 +79,12 @@
   function firstFrame() {
     frames.firstFrameAt = performance.now();
     status.remove();
+    tabs.started();
   }
   // The game could not start: say why instead of "Loading…".
   function failed(message) {
     status.textContent = message;
+    tabs.started();
   }
 
   // The language the game chose (?lang=, else the browser's) for the page's own words.
@@ -301,6 +303,9 @@
         return new Promise(function (resolve) { release = resolve; got(); });
       });
     }
+    // A tab asked for the game while this one was still waiting for it or starting: the
+    // last one asked gets it, once this game has started (or failed to).
+    var started = false, askedMeanwhile = false;
     function play() {
       state.value = 'playing';
       hide();
@@ -308,12 +313,17 @@
     }
     function takeOver() {
       state.value = 'waiting';
+      askedMeanwhile = false;
       show(text.waiting);
       acquire(true, play);
       channel.postMessage('take');
     }
     if (channel) channel.onmessage = function (e) {
-      if (e.data !== 'take' || state.value !== 'playing') return;
+      if (e.data !== 'take') return;
+      if (state.value === 'waiting' || (state.value === 'playing' && !started)) askedMeanwhile = true;
+      else if (state.value === 'playing') leave();
+    };
+    function leave() {
       state.value = 'leaving';
       handOver(function () {
         release();
@@ -324,10 +334,15 @@
           location.reload();
         } });
       });
-    };
+    }
 
     return {
       state: state,
+      started: function () {
+        if (started) return;
+        started = true;
+        if (state.value === 'playing' && askedMeanwhile) leave();
+      },
       start: function (read) {
         begin = read;
         if (!supported) return play();
