@@ -13,6 +13,8 @@
 #include "title/TitleOptions.h"
 #include "title/TitleStageData.h"
 #include "ui/BtnMgr.h"
+#include "ui/FocusRing.h"
+#include "ui/KeyHelp.h"
 
 namespace tangrelle {
 
@@ -31,6 +33,19 @@ public:
     void update(float dt) override;
     void onWheel(float dy) override;
     void relayout() override;
+
+    // Keyboard (TitleMgrKeys.cpp): the arrows move a focus ring over the layer in front, Enter
+    // or Space press what it marks, Esc goes back a layer. On the level list the focus is a
+    // level (0..11), on the stage grid a stage of the shown level; -1 is the back button.
+    void onKey(const KeyPress& key) override;
+    void onPointerUsed() override;
+    bool keyFocusShown = false;
+    Node* keyMainFocus = nullptr;   // a button of the main layer
+    int keyListFocus = -1;
+    std::unique_ptr<ui::FocusRing> focusRing;
+    std::unique_ptr<ui::KeyHelp> keyHelp;
+    // The node the ring marks now (nullptr: none, e.g. a stage row not made yet).
+    Node* keyFocusNode();
 
     void pushBtn(const std::string& btnName) override;
     void pushCategory(int catNo);
@@ -108,6 +123,12 @@ public:
     TitleStagePanelMgr* shownStagePanel(int stageIndex);
 
 private:
+    void buildKeys();
+    void updateKeyFocus();
+    std::vector<Node*> mainKeyTargets();
+    void keyMoveList(Vec2 arrow);
+    void keyRevealListFocus();
+    int keyListDefault();
     void fadeAnime(const std::string& kbn);
     void leaveForGame();
     void readOrInitialiseProgress();
