@@ -229,6 +229,8 @@ def cells():
     write("ui/round", 100, 100, '<rect x="0" y="0" width="100" height="100" rx="18" fill="#FFFFFF"/>\n')
     # Toasts and notices: a wide pill whose ends stay round at the heights they are drawn at.
     write("ui/pill", 600, 100, '<rect x="0" y="0" width="600" height="100" rx="50" fill="#FFFFFF"/>\n')
+    # Rounded cards of any size are put together from discs at the corners and plain bars.
+    write("ui/disc", 100, 100, '<circle cx="50" cy="50" r="50" fill="#FFFFFF"/>\n')
     focus_ring()
 
 

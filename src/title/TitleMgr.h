@@ -76,6 +76,7 @@ public:
     enum class Mode { Main, Category, Stage, Leaving };
     Mode mode() const { return mode_; }
     const TitleOptions& options() const { return options_; }
+    Mode keyFocusMode = Mode::Main;   // the layer the keyboard focus was last shown on
 
     // Fields of the screen; the layout (TitleLayout.cpp) fills the element references.
     std::unique_ptr<SoundMgr> soundMgr;

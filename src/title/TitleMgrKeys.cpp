@@ -139,8 +139,10 @@ void TitleMgr::onKey(const KeyPress& key) {
     }
     // Like a touch, nothing counts while the grey fade is up.
     if (fadeImg->active || mode_ == Mode::Leaving) return;
-    const bool wasShown = keyFocusShown;
+    // A layer that came to the front since the last key starts with its own first place.
+    const bool wasShown = keyFocusShown && keyFocusMode == mode_;
     keyFocusShown = true;
+    keyFocusMode = mode_;
     if (key.key == Key::Escape) {
         BtnMgr* back = mode_ == Mode::Category ? findButton("CATEGORY_BACK")
                        : mode_ == Mode::Stage  ? findButton("STAGE_BACK")

@@ -33,13 +33,14 @@ public:
     // While shown, the list takes every key: a help key, Esc or Enter closes it.
     void onKey(const KeyPress& key);
 
-    static constexpr float WIDTH = 620.0f;
-    static constexpr float ROW_HEIGHT = 54.0f;
+    static constexpr float WIDTH = 600.0f;
+    static constexpr float ROW_HEIGHT = 74.0f;   // a line of keys and a line of what they do
     static constexpr float TEXT_SIZE = 25.0f;
 
 private:
     Node* root_;
     Node* card_;
+    float height_ = 0.0f;
     std::vector<KeyHelpRow> rows_;
 };
 
