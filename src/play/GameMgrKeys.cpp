@@ -124,6 +124,7 @@ void GameMgr::keyHold(int slot) {
         return;
     }
     keyHeldSlot = slot;
+    pickPanelMgr->setSeeThrough(true);
     keyFocus = selPanelMgrs[static_cast<size_t>(slot)]->btnImg;
     // The panel comes onto the board where the last one was aimed, first in the middle.
     if (keyCell < 0 || keyCell >= width * height) keyCell = (height / 2) * width + width / 2;

@@ -21,6 +21,7 @@ void GameMgr::btnDown(int index) {
                    Vec2{0, layout::PICK_ABOVE};
     pickPanelMgr->root->position = pickInitPosi;
     pickPanelMgr->setPanels(p);
+    pickPanelMgr->setSeeThrough(false);
     triggers().setTriggerEnabled(pickTrigger, false);
     pickPanelMgr->root->active = true;
 }
