@@ -14,6 +14,7 @@
 #include "title/TitleStageData.h"
 #include "ui/BtnMgr.h"
 #include "ui/FocusRing.h"
+#include "ui/KeyFocus.h"
 #include "ui/KeyHelp.h"
 
 namespace tangrelle {
@@ -37,12 +38,13 @@ public:
     // Keyboard (TitleMgrKeys.cpp): the arrows move a focus ring over the layer in front, Enter
     // or Space press what it marks, Esc goes back a layer. On the level list the focus is a
     // level (0..11), on the stage grid a stage of the shown level; -1 is the back button.
+    // Any other layer's buttons (those a finger could press) take the focus by themselves.
     void onKey(const KeyPress& key) override;
     void onPointerUsed() override;
     bool keyFocusShown = false;
-    Node* keyMainFocus = nullptr;   // a button of the main layer
     int keyListFocus = -1;
-    std::unique_ptr<ui::FocusRing> focusRing;
+    std::unique_ptr<ui::FocusRing> focusRing;      // on the level list and the stage grid
+    std::unique_ptr<ui::KeyFocus> buttonFocus;     // on every other layer's buttons
     std::unique_ptr<ui::KeyHelp> keyHelp;
     // The node the ring marks now (nullptr: none, e.g. a stage row not made yet).
     Node* keyFocusNode();
@@ -127,6 +129,7 @@ private:
     void buildKeys();
     void updateKeyFocus();
     std::vector<Node*> mainKeyTargets();
+    bool listMode() const;
     void keyMoveList(Vec2 arrow);
     void keyRevealListFocus();
     int keyListDefault();

@@ -8,6 +8,7 @@
 #include "title/TitleMgr.h"
 #include "title/TitleStagePanelMgr.h"
 #include "ui/FocusNav.h"
+#include "ui/KeyFocus.h"
 
 namespace tangrelle {
 
@@ -34,21 +35,20 @@ bool reachable(Node& root, const Node& node) {
 void TitleMgr::buildKeys() {
     const bool japanese = services().system.isJapanese();
     focusRing = std::make_unique<ui::FocusRing>(root());
+    buttonFocus = std::make_unique<ui::KeyFocus>(root());
     keyHelp = std::make_unique<ui::KeyHelp>(root(), japanese ? "キー操作" : "KEYS", titleKeyRows(japanese),
                                             japanese ? "Esc・?・タッチで閉じる" : "Esc, ? or a touch closes this list");
 }
 
 std::vector<Node*> TitleMgr::mainKeyTargets() {
-    std::vector<Node*> targets;
-    for (const auto& btn : buttons) {
-        Node* n = btn->btnImg;
-        bool onMain = false;
-        for (const Node* p = n; p; p = p->parent()) onMain = onMain || p == mainLayer;
-        if (onMain && btn->isEnable && reachable(root(), *n)) targets.push_back(n);
-    }
-    if (debugBtn && reachable(root(), *debugBtn)) targets.push_back(debugBtn);
-    return targets;
+    // Every button a finger could press now: the main layer's, or those of anything laid
+    // over it (which then covers the main layer's).
+    std::vector<BtnMgr*> all;
+    for (const auto& btn : buttons) all.push_back(btn.get());
+    return ui::reachableButtons(root(), all);
 }
+
+bool TitleMgr::listMode() const { return mode_ == Mode::Category || mode_ == Mode::Stage; }
 
 int TitleMgr::keyListDefault() {
     if (mode_ == Mode::Category) {
@@ -64,12 +64,6 @@ int TitleMgr::keyListDefault() {
 
 Node* TitleMgr::keyFocusNode() {
     switch (mode_) {
-        case Mode::Main: {
-            const std::vector<Node*> targets = mainKeyTargets();
-            if (std::find(targets.begin(), targets.end(), keyMainFocus) == targets.end())
-                keyMainFocus = targets.empty() ? nullptr : targets.front();
-            return keyMainFocus;
-        }
         case Mode::Category:
             if (keyListFocus < 0) return findButton("CATEGORY_BACK")->btnImg;
             return catLevelParentObj->find("level" + std::to_string(keyListFocus));
@@ -78,13 +72,19 @@ Node* TitleMgr::keyFocusNode() {
             TitleStagePanelMgr* panel = shownStagePanel(keyListFocus);
             return panel ? panel->panelImg : nullptr;
         }
-        case Mode::Leaving: return nullptr;
+        default: return buttonFocus->ring().shown() ? buttonFocus->current() : nullptr;
     }
-    return nullptr;
 }
 
 void TitleMgr::updateKeyFocus() {
-    if (!keyFocusShown || fadeImg->active || keyHelp->shown()) {
+    const bool hidden = fadeImg->active || keyHelp->shown();
+    if (!listMode()) {
+        focusRing->hide();
+        buttonFocus->update(mainKeyTargets(), hidden);
+        return;
+    }
+    buttonFocus->update({}, true);
+    if (!keyFocusShown || hidden) {
         focusRing->hide();
         return;
     }
@@ -94,6 +94,7 @@ void TitleMgr::updateKeyFocus() {
 void TitleMgr::onPointerUsed() {
     keyFocusShown = false;
     focusRing->hide();
+    buttonFocus->onPointerUsed();
 }
 
 void TitleMgr::keyRevealListFocus() {
@@ -150,32 +151,21 @@ void TitleMgr::onKey(const KeyPress& key) {
         if (back && reachable(root(), *back->btnImg)) ui::pressLikeFinger(*back->btnImg);
         return;
     }
-    if (!wasShown && mode_ != Mode::Main) {
+    if (!listMode()) {
+        buttonFocus->onKey(key, mainKeyTargets());
+        return;
+    }
+    if (!wasShown) {
         // The focus shows first on the list's natural place: the chosen level, the next stage.
         keyListFocus = keyListDefault();
         keyRevealListFocus();
     }
     Vec2 arrow = ui::arrowDirection(key);
-    if (key.key == Key::Tab) arrow = key.shift ? Vec2{-1.0f, 0.0f} : Vec2{1.0f, 0.0f};
+    // Tab steps to the next entry: the next level, the next stage.
+    if (key.key == Key::Tab && mode_ == Mode::Category) arrow = {0.0f, key.shift ? 1.0f : -1.0f};
+    if (key.key == Key::Tab && mode_ == Mode::Stage) arrow = {key.shift ? -1.0f : 1.0f, 0.0f};
     if (arrow.x != 0.0f || arrow.y != 0.0f) {
-        if (!wasShown) return;   // the first arrow only shows where the focus is
-        if (mode_ == Mode::Main) {
-            Node* from = keyFocusNode();
-            const std::vector<Node*> targets = mainKeyTargets();
-            if (!from || targets.empty()) return;
-            std::vector<Vec2> centres;
-            for (Node* n : targets) centres.push_back(n->worldPosition());
-            int next = ui::nearestInDirection(centres, from->worldPosition(), arrow);
-            if (key.key == Key::Tab) {
-                // Tab walks the buttons in their order, round and round.
-                const auto at = std::find(targets.begin(), targets.end(), from) - targets.begin();
-                const int n = static_cast<int>(targets.size());
-                next = static_cast<int>(((at + (key.shift ? -1 : 1)) % n + n) % n);
-            }
-            if (next >= 0) keyMainFocus = targets[static_cast<size_t>(next)];
-        } else {
-            keyMoveList(arrow);
-        }
+        if (wasShown) keyMoveList(arrow);   // the first arrow only shows where the focus is
         return;
     }
     if (key.key != Key::Enter && key.key != Key::Space) return;

@@ -42,7 +42,12 @@ protected:
     }
     TitleMgr& title() { return dynamic_cast<TitleMgr&>(*rig.director.screen()); }
     GameMgr& game() { return dynamic_cast<GameMgr&>(*rig.director.screen()); }
-    const Node* ringTarget() { return title().focusRing->shown() ? title().focusRing->target() : nullptr; }
+    // What a ring marks on the title: the lists' ring or the buttons' one.
+    const Node* ringTarget() {
+        TitleMgr& t = title();
+        if (t.focusRing->shown()) return t.focusRing->target();
+        return t.buttonFocus->ring().shown() ? t.buttonFocus->ring().target() : nullptr;
+    }
     // The whole of a node's box lies inside the scroll area's box.
     static bool insideVertically(const Node& n, const Node& area) {
         const float half = n.size.y * n.worldTransform().d / 2.0f;
@@ -58,7 +63,7 @@ TEST_P(KeyFocus, TitleLayersAreWalkedAndPressedByKeys) {
     rig.director.start("TitleScene");
     run(1.0f);
     TitleMgr& t = title();
-    EXPECT_FALSE(t.focusRing->shown());   // no ring until a key is used
+    EXPECT_EQ(ringTarget(), nullptr);   // no ring until a key is used
     key(Key::Down);                       // the first arrow only shows it, on the start button
     ASSERT_EQ(ringTarget(), t.findButton("CATEGORY")->btnImg);
     save("title-main");
@@ -70,7 +75,7 @@ TEST_P(KeyFocus, TitleLayersAreWalkedAndPressedByKeys) {
     rig.frontEnd->simulateMouse(PointerPhase::Press, 20, 1100);
     rig.frontEnd->simulateMouse(PointerPhase::Release, 20, 1100);
     run(0.1f);
-    EXPECT_FALSE(t.focusRing->shown());
+    EXPECT_EQ(ringTarget(), nullptr);
     key(Key::Space);
     run(1.0f);
     ASSERT_EQ(t.mode(), TitleMgr::Mode::Category);

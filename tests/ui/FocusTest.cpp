@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "ui/FocusNav.h"
 #include "ui/FocusRing.h"
+#include "ui/KeyFocus.h"
 #include "ui/KeyHelp.h"
 
 namespace tangrelle::ui {
@@ -153,6 +156,69 @@ TEST(PressLikeFinger, GivesTheNodesHandlerAPressAndAReleaseOnItsCentre) {
     };
     EXPECT_TRUE(pressLikeFinger(*n));
     EXPECT_EQ(seen, (std::vector<PointerPhase>{PointerPhase::Press, PointerPhase::Release}));
+}
+
+// Any screen of BtnMgr buttons: what a finger could press takes the focus, in the order given.
+struct Pushed : ButtonTarget {
+    std::vector<std::string> names;
+    void pushBtn(const std::string& name) override { names.push_back(name); }
+};
+
+TEST(KeyFocus, WalksTheButtonsAFingerCouldPressAndPressesTheMarkedOne) {
+    Node root;
+    TweenRunner tweens;
+    Pushed target;
+    std::vector<std::unique_ptr<BtnMgr>> owned;
+    auto button = [&](const std::string& name, Vec2 at) {
+        Node* n = root.addChild(name);
+        n->position = at;
+        n->size = {100, 100};
+        owned.push_back(std::make_unique<BtnMgr>(*n, name, tweens));
+        owned.back()->titleMgr = &target;
+        return owned.back().get();
+    };
+    BtnMgr* copy = button("COPY", {-150, 0});
+    BtnMgr* paste = button("PASTE", {150, 0});
+    BtnMgr* close = button("CLOSE", {0, -200});
+    BtnMgr* off = button("OFF", {0, 200});
+    off->setEnable(false);
+    Node* cover = root.addChild("cover");   // a window over the left button
+    cover->position = {-150, 0};
+    cover->size = {120, 120};
+    cover->onPointer = [](Node&, const PointerEvent&) { return true; };
+    std::vector<Node*> targets = reachableButtons(root, {copy, paste, close, off});
+    EXPECT_EQ(targets, (std::vector<Node*>{paste->btnImg, close->btnImg}));
+    cover->active = false;
+    targets = reachableButtons(root, {copy, paste, close, off});
+    ASSERT_EQ(targets.size(), 3u);
+
+    KeyFocus focus(root);
+    EXPECT_FALSE(focus.onKey({Key::Digit1}, targets));   // not a focus key
+    EXPECT_TRUE(focus.onKey({Key::Right}, targets));     // shows it on the first
+    focus.update(targets, false);
+    EXPECT_EQ(focus.ring().target(), copy->btnImg);
+    focus.onKey({Key::Right}, targets);
+    EXPECT_EQ(focus.current(), paste->btnImg);
+    focus.onKey({Key::Down}, targets);
+    EXPECT_EQ(focus.current(), close->btnImg);
+    focus.onKey({Key::Tab}, targets);                    // round to the first
+    EXPECT_EQ(focus.current(), copy->btnImg);
+    focus.onKey({Key::Tab, false, true}, targets);
+    EXPECT_EQ(focus.current(), close->btnImg);
+    focus.onKey({Key::Enter}, targets);
+    focus.onKey({Key::Space}, targets);
+    EXPECT_EQ(target.names, (std::vector<std::string>{"CLOSE", "CLOSE"}));
+    // Hidden during a fade; a touch hides it until the next key.
+    focus.update(targets, true);
+    EXPECT_FALSE(focus.ring().shown());
+    focus.update(targets, false);
+    EXPECT_TRUE(focus.ring().shown());
+    focus.onPointerUsed();
+    focus.update(targets, false);
+    EXPECT_FALSE(focus.ring().shown());
+    // A button gone from the targets hands the focus to the first one.
+    focus.onKey({Key::Left}, {paste->btnImg});
+    EXPECT_EQ(focus.current(), paste->btnImg);
 }
 
 }  // namespace
