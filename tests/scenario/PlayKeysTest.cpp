@@ -236,5 +236,36 @@ TEST(PlayKeys, ArrowsMoveTheFocusBetweenSlotsAndButtonsAndEnterPresses) {
     EXPECT_EQ(d.game->director.sceneName(), "TitleScene");
 }
 
+TEST(PlayKeys, TheVideoOfferAndTheResultAreAnsweredByKeys) {
+    PlayDriver d;
+    GameMgr& m = d.open(0, 1);
+    m.hintRemainCount = 0;
+    d.game->pressKey(Key::I);       // no hints left: the offer slides in
+    d.game->runFor(0.55f);
+    ASSERT_TRUE(m.movieLayer->active);
+    EXPECT_EQ(m.focusRing->target(), m.movieYesBtn->btnImg);
+    d.game->pressKey(Key::Right);
+    EXPECT_EQ(m.focusRing->target(), m.movieNoBtn->btnImg);
+    d.game->pressKey(Key::Digit1);  // the tray is under the offer
+    EXPECT_EQ(m.keyHeldSlot, -1);
+    d.game->pressKey(Key::Enter);
+    d.game->runFor(0.55f);
+    EXPECT_FALSE(m.movieLayer->active);
+    EXPECT_EQ(d.game->audio.countPlayed("game/negative"), 1);
+
+    Keys key(d);
+    for (int p : d.placementOrder()) key.place(p);
+    d.game->runFor(PlayDriver::RESULT);
+    ASSERT_TRUE(m.resultObj->active);
+    EXPECT_EQ(m.focusRing->target(), m.rNextBtn->btnImg);
+    d.game->pressKey(Key::Down);
+    EXPECT_NE(m.focusRing->target(), m.rNextBtn->btnImg);
+    d.game->pressKey(Key::Up);
+    d.game->pressKey(Key::Enter);
+    d.game->runFor(PlayDriver::INTRO + 2.0f);
+    EXPECT_EQ(m.selStageNo, 2);
+    EXPECT_FALSE(m.resultObj->active);
+}
+
 }  // namespace
 }  // namespace tangrelle::scenario
