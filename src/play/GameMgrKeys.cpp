@@ -191,9 +191,13 @@ void GameMgr::onKey(const KeyPress& key) {
         return;
     }
     const bool focusWasShown = keyFocusShown;
-    keyFocusShown = true;
+    // The ring shows for the keys that move or use it, not for the others (the author's
+    // screenshot key A among them).
+    const bool undoKey = (key.key == Key::Z && key.ctrl) || key.key == Key::U || key.key == Key::Backspace;
+    const bool buttonKey = undoKey || key.key == Key::C || key.key == Key::Delete || key.key == Key::I;
+    if (ui::isFocusKey(key) || digitOf(key.key) >= 0 || key.key == Key::R || buttonKey) keyFocusShown = true;
     // The buttons' own keys, wherever the focus is (each only while a finger could press it).
-    if ((key.key == Key::Z && key.ctrl) || key.key == Key::U || key.key == Key::Backspace) {
+    if (undoKey) {
         keyPressIfReachable(*undoBtn);
         return;
     }

@@ -140,10 +140,6 @@ void TitleMgr::onKey(const KeyPress& key) {
     }
     // Like a touch, nothing counts while the grey fade is up.
     if (fadeImg->active || mode_ == Mode::Leaving) return;
-    // A layer that came to the front since the last key starts with its own first place.
-    const bool wasShown = keyFocusShown && keyFocusMode == mode_;
-    keyFocusShown = true;
-    keyFocusMode = mode_;
     if (key.key == Key::Escape) {
         BtnMgr* back = mode_ == Mode::Category ? findButton("CATEGORY_BACK")
                        : mode_ == Mode::Stage  ? findButton("STAGE_BACK")
@@ -151,6 +147,13 @@ void TitleMgr::onKey(const KeyPress& key) {
         if (back && reachable(root(), *back->btnImg)) ui::pressLikeFinger(*back->btnImg);
         return;
     }
+    // The ring shows for the keys that move or use it, not for the others (the author's
+    // screenshot key A among them). A layer that came to the front since the last key
+    // starts with its own first place.
+    if (!ui::isFocusKey(key)) return;
+    const bool wasShown = keyFocusShown && keyFocusMode == mode_;
+    keyFocusShown = true;
+    keyFocusMode = mode_;
     if (!listMode()) {
         buttonFocus->onKey(key, mainKeyTargets());
         return;

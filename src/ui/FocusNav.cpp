@@ -31,6 +31,11 @@ int nearestInDirection(const std::vector<Vec2>& centres, Vec2 from, Vec2 directi
     return best;
 }
 
+bool isFocusKey(const KeyPress& key) {
+    const Vec2 d = arrowDirection(key);
+    return d.x != 0.0f || d.y != 0.0f || key.key == Key::Tab || key.key == Key::Enter || key.key == Key::Space;
+}
+
 Vec2 arrowDirection(const KeyPress& key) {
     switch (key.key) {
         case Key::Left: return {-1.0f, 0.0f};

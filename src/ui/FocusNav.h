@@ -15,6 +15,9 @@ namespace tangrelle::ui {
 // (-1, 0), (0, 1) or (0, -1); y up) reaches from `from`; -1 when none lies that way.
 int nearestInDirection(const std::vector<Vec2>& centres, Vec2 from, Vec2 direction);
 
+// The keys that move a focus or press what it marks: the arrows, Tab, Enter and Space.
+bool isFocusKey(const KeyPress& key);
+
 // The direction of an arrow key, or (0, 0) for any other key.
 Vec2 arrowDirection(const KeyPress& key);
 

@@ -9,11 +9,10 @@
 namespace tangrelle::ui {
 
 bool KeyFocus::onKey(const KeyPress& key, const std::vector<Node*>& targets) {
+    if (!isFocusKey(key)) return false;
     const bool tab = key.key == Key::Tab;
     const Vec2 arrow = arrowDirection(key);
-    const bool moves = tab || arrow.x != 0.0f || arrow.y != 0.0f;
     const bool presses = key.key == Key::Enter || key.key == Key::Space;
-    if (!moves && !presses) return false;
     const bool wasShown = shown_;
     shown_ = true;
     if (targets.empty()) return true;

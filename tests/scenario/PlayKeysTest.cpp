@@ -218,6 +218,8 @@ TEST(PlayKeys, TurningByKeysFollowsTheLevelAsATapDoes) {
 TEST(PlayKeys, ArrowsMoveTheFocusBetweenSlotsAndButtonsAndEnterPresses) {
     PlayDriver d;
     GameMgr& m = d.open(0, 1);
+    for (Key other : {Key::A, Key::Z, Key::Other, Key::Escape}) d.game->pressKey(other);
+    EXPECT_FALSE(m.focusRing->shown());   // keys that do not use the ring leave it hidden
     d.game->pressKey(Key::Right);   // the first arrow shows the ring on the first slot
     ASSERT_EQ(m.focusRing->target(), m.selPanelMgrs[0]->btnImg);
     d.game->pressKey(Key::Right);
