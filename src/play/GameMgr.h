@@ -63,7 +63,7 @@ public:
     int keyHeldSlot = -1;
     int keyCell = -1;
     bool keyFocusShown = false;
-    const Node* keyFocus = nullptr;
+    Node* keyFocus = nullptr;
     std::unique_ptr<ui::FocusRing> focusRing;
     std::unique_ptr<ui::KeyHelp> keyHelp;
     // What the arrows move the focus between now, and where the focus goes first.

@@ -168,7 +168,7 @@ bool GameMgr::keyPressIfReachable(BtnMgr& btn) {
 }
 
 void GameMgr::keyActivate(const KeyPress& key) {
-    Node* focus = const_cast<Node*>(keyFocus);
+    Node* focus = keyFocus;
     if (!focus) return;
     const int slot = slotOfNode(focus);
     if (slot >= 0) {
