@@ -269,5 +269,23 @@ TEST(PlayKeys, TheVideoOfferAndTheResultAreAnsweredByKeys) {
     EXPECT_FALSE(m.resultObj->active);
 }
 
+TEST(PlayKeys, TheKeyListKeepsWithinAShortWindow) {
+    for (const Vec2 window : {Vec2{640, 1136}, Vec2{768, 1024}, Vec2{1920, 1080}}) {
+        SCOPED_TRACE(window.x);
+        PlayDriver d;
+        d.game->director.setViewport(Viewport{window.x, window.y});
+        GameMgr& m = d.open(0, 1);
+        d.game->pressKey(Key::Question);
+        ASSERT_TRUE(m.keyHelp->shown());
+        const Node* card = m.keyHelp->node().find("card");
+        ASSERT_NE(card, nullptr);
+        // The card's tall bar spans its whole height.
+        const float half = card->find("down")->size.y / 2.0f * card->worldTransform().d;
+        EXPECT_LT(card->worldPosition().y + half, m.viewport().top());
+        EXPECT_GT(card->worldPosition().y - half, m.viewport().bottom());
+        EXPECT_LE(card->worldTransform().d, 1.0f);
+    }
+}
+
 }  // namespace
 }  // namespace tangrelle::scenario
