@@ -80,6 +80,14 @@ void RecyclingList::scrollTo(float offset) {
 
 void RecyclingList::scrollBy(float delta) { scrollTo(offset_ + delta); }
 
+void RecyclingList::reveal(int row) {
+    if (row < 0 || static_cast<size_t>(row) + 1 >= tops_.size()) return;
+    const float top = tops_[static_cast<size_t>(row)], bottom = tops_[static_cast<size_t>(row) + 1];
+    glide_.stop();
+    if (top < offset_) scrollTo(top);
+    else if (bottom > offset_ + viewport_.size.y) scrollTo(bottom - viewport_.size.y);
+}
+
 void RecyclingList::onWheel(float dy) {
     // One notch moves one row; turning the wheel away from the player shows earlier rows.
     const float step = tops_.size() > 1 ? tops_[1] - tops_[0] : 0.0f;

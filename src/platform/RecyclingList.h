@@ -33,6 +33,7 @@ public:
     void update(float dt);             // inertia and row recycling, once per frame
     void scrollTo(float offset);       // 0 = top; clamped to 0..maxOffset()
     void scrollBy(float delta);        // positive shows later rows
+    void reveal(int row);              // scrolls the least that shows the whole row
     void onWheel(float dy);
     float offset() const { return offset_; }
     float maxOffset() const;

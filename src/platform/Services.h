@@ -123,7 +123,28 @@ public:
                        const std::string& imagePath) = 0;
 };
 
-enum class Key { A, Z, Escape, F11, Other };
+// The keys the game knows. Digit1..Digit9 and Digit0 are the number row (and the keypad);
+// Question is the key that carries "?" and "/"; Other is any key not listed.
+enum class Key {
+    A, Z, Escape, F11, Other,
+    Left, Right, Up, Down, Tab, Enter, Space, Backspace, Delete,
+    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+    R, U, H, I, C, F1, Question,
+};
+
+// One key that went down, with the modifiers held in its event.
+struct KeyPress {
+    Key key = Key::Other;
+    bool ctrl = false;
+    bool shift = false;
+};
+
+// 0..9 for a digit key (Digit0 is 0), -1 for any other key.
+constexpr int digitOf(Key key) {
+    if (key == Key::Digit0) return 0;
+    if (key >= Key::Digit1 && key <= Key::Digit9) return static_cast<int>(key) - static_cast<int>(Key::Digit1) + 1;
+    return -1;
+}
 
 // Keys that went down in the current frame.
 class Keyboard {

@@ -24,6 +24,14 @@ void ScrollArea::scrollTo(float offset) {
     place();
 }
 
+void ScrollArea::reveal(float top, float bottom) {
+    glide_.stop();
+    const float most = contentTop_ - top;                       // `top` at the top edge
+    const float least = contentTop_ - bottom - viewport_.size.y; // `bottom` at the bottom edge
+    if (offset_ > most) scrollTo(most);
+    else if (offset_ < least) scrollTo(least);
+}
+
 void ScrollArea::place() {
     // Offset 0 puts contentTop at the viewport's top edge; larger offsets move it up.
     content_.position.y = viewport_.size.y / 2.0f - contentTop_ + offset_;

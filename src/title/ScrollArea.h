@@ -18,6 +18,8 @@ public:
     void update(float dt);
     void onWheel(float dy);
     void scrollTo(float offset);      // 0 = top, clamped
+    // Scrolls the least that shows the content between local heights `top` and `bottom`.
+    void reveal(float top, float bottom);
     float offset() const { return offset_; }
     float maxOffset() const;
 

@@ -21,6 +21,7 @@ TitleMgr::TitleMgr(Services& services, const Viewport& viewport, TitleOptions op
     : Screen(services, viewport), options_(std::move(options)) {
     soundMgr = std::make_unique<SoundMgr>(services, tweens(), SoundMgr::titleClips());
     buildTitleLayout(*this);
+    buildKeys();
     if (!options_.screenshotDir.empty())
         cam = std::make_unique<Cam>(services, options_.screenshotDir);
 }
@@ -134,6 +135,7 @@ void TitleMgr::update(float dt) {
     if (stageLayer->active) stageScrollView->update(dt);
     if (categoryLayer->active) categoryScrollView->update(dt);
     if (cam) cam->update();
+    updateKeyFocus();
 }
 
 void TitleMgr::relayout() {

@@ -66,9 +66,10 @@ void TestGame::dragTo(Vec2 from, Vec2 to, int steps) {
     release(to);
 }
 
-void TestGame::pressKey(Key key, bool ctrl) {
+void TestGame::pressKey(Key key, bool ctrl, bool shift) {
     keyboard.down.insert(key);
     keyboard.ctrl = ctrl;
+    director.queueKey(KeyPress{key, ctrl, shift});
     tick();
     keyboard.ctrl = false;
 }

@@ -48,7 +48,8 @@ public:
     void tapNode(const Node& node);             // at the node's world position
     // Press on `from`, drag in `steps` moves to `to`, release there.
     void dragTo(Vec2 from, Vec2 to, int steps = 6);
-    void pressKey(Key key, bool ctrl = false);  // down for one tick
+    // Down for one tick, seen by the keyboard service and delivered to the screen.
+    void pressKey(Key key, bool ctrl = false, bool shift = false);
     Vec2 toPixel(Vec2 layout) const;
 };
 

@@ -92,6 +92,24 @@ EMSCRIPTEN_KEEPALIVE const char* tg_probe_place(WebApp* app, int piece) {
     return app->probeAnswer.c_str();
 }
 
+// What the keys have to do to place piece `piece` by its solution:
+// "SLOT HELD CELL ORIGIN WIDTH TUTORIAL": the tray slot that holds it, the slot the keys hold
+// now (-1: none), the cell the held panel is over, the cell its origin must go on with the
+// orientation the slot shows (-1: turn it first), the board's width and the tutorial's step
+// (99: none); "" when the piece is in no slot or there is no play screen.
+EMSCRIPTEN_KEEPALIVE const char* tg_probe_keys(WebApp* app, int piece) {
+    using namespace tangrelle;
+    app->probeAnswer.clear();
+    auto* game = dynamic_cast<GameMgr*>(app->director().screen());
+    if (!game || piece < 0 || piece >= game->pieceCount()) return app->probeAnswer.c_str();
+    const SolutionDrop drop = solutionDrop(*game, piece);
+    if (!drop.inTray()) return app->probeAnswer.c_str();
+    app->probeAnswer = std::to_string(drop.slot) + " " + std::to_string(game->keyHeldSlot) + " " +
+                       std::to_string(game->keyCell) + " " + std::to_string(drop.originCell) + " " +
+                       std::to_string(game->width) + " " + std::to_string(game->tutoKbn);
+    return app->probeAnswer.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE int tg_probe_pieces(WebApp* app) {
     auto* game = dynamic_cast<tangrelle::GameMgr*>(app->director().screen());
     return game ? game->pieceCount() : -1;
