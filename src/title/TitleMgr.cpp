@@ -13,6 +13,7 @@
 #include "title/PlainButton.h"
 #include "title/TitleLayout.h"
 #include "title/TitleStageRecords.h"
+#include "title/TransferPanel.h"
 #include "ui/Anchors.h"
 
 namespace tangrelle {
@@ -134,6 +135,7 @@ void TitleMgr::update(float dt) {
     if (stageLayer->active) stageScrollView->update(dt);
     if (categoryLayer->active) categoryScrollView->update(dt);
     if (cam) cam->update();
+    transferPanel->update();
 }
 
 void TitleMgr::relayout() {
@@ -187,6 +189,9 @@ void TitleMgr::pushBtn(const std::string& btnName) {
     } else if (btnName == "STAGE_BACK") {
         soundMgr->playSE(SoundMgr::TITLE_NEGATIVE);
         fadeAnime("STAGE_BACK");
+    } else if (btnName == "TRANSFER") {
+        soundMgr->playSE(SoundMgr::TITLE_CLICK);
+        transferPanel->open();
     } else if (btnName == "DEBUG") {
         resetProgress(services().store);
         mode_ = Mode::Leaving;
