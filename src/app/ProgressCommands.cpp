@@ -1,5 +1,7 @@
 #include "app/ProgressCommands.h"
 
+#include <string>
+
 #include "storage/ProgressTransfer.h"
 
 namespace tangrelle {
@@ -15,7 +17,10 @@ int runProgressCommand(const AppOptions& options, SettingsStore& store, bool jap
     ImportOutcome outcome;
     const TransferError error = importTransferCode(store, options.importCode.value_or(""), outcome);
     if (error != TransferError::None) {
-        err << "tangrelle: the progress was not imported: " << transferErrorText(error, japanese) << "\n";
+        std::string reason = transferErrorText(error, japanese);
+        for (char& c : reason)
+            if (c == '\n') c = ' ';
+        err << "tangrelle: the progress was not imported: " << reason << "\n";
         return 2;
     }
     if (!outcome.saved || !store.flush()) {

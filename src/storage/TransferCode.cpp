@@ -367,20 +367,20 @@ std::string transferErrorText(TransferError error, bool japanese) {
     switch (error) {
         case TransferError::None: return {};
         case TransferError::Empty:
-            return japanese ? "コードがありません。コードを貼り付けてください。" : "There is no code: paste one first.";
+            return japanese ? "コードがありません。\nコードを貼り付けてください。" : "There is no code:\npaste one first.";
         case TransferError::TooLong:
-            return japanese ? "引き継ぎコードにしては長すぎます。" : "This is far too long to be a transfer code.";
+            return japanese ? "引き継ぎコードにしては\n長すぎます。" : "This is far too long to be\na transfer code.";
         case TransferError::NotAlphabet:
-            return japanese ? "引き継ぎコードに使われない文字が入っています。"
-                            : "This has characters a transfer code never contains.";
+            return japanese ? "引き継ぎコードに使われない\n文字が入っています。"
+                            : "This has characters a transfer\ncode never contains.";
         case TransferError::Damaged:
-            return japanese ? "コードが壊れています。一文字ずつ確かめてください。"
-                            : "This code is damaged: check it letter by letter.";
+            return japanese ? "コードが壊れています。\n一文字ずつ確かめてください。"
+                            : "This code is damaged:\ncheck it letter by letter.";
         case TransferError::Foreign:
-            return japanese ? "Tangrelle の引き継ぎコードではありません。" : "This is not a Tangrelle transfer code.";
+            return japanese ? "Tangrelle の引き継ぎコード\nではありません。" : "This is not a Tangrelle\ntransfer code.";
         case TransferError::Newer:
-            return japanese ? "新しいバージョンのゲームのコードです。先にゲームを更新してください。"
-                            : "This code comes from a newer version of the game: update the game first.";
+            return japanese ? "新しいバージョンのコードです。\n先にゲームを更新してください。"
+                            : "This code comes from a newer\nversion: update the game first.";
     }
     return {};
 }

@@ -48,7 +48,7 @@ std::string encodeTransferCode(const ProgressSnapshot& snapshot);
 // as 1, O as 0 (the letters a reader mistakes for digits).
 DecodedCode decodeTransferCode(const std::string& text);
 
-// What to tell the player about a refused code.
+// What to tell the player about a refused code, in two short lines.
 std::string transferErrorText(TransferError error, bool japanese);
 
 // The longest text decodeTransferCode reads; a longer one is refused unread.

@@ -27,20 +27,20 @@ constexpr Color CL_SAVE{0.95f, 0.60f, 0.35f, 1.0f};
 
 constexpr Vec2 WINDOW_POSI{0, 10};
 constexpr Vec2 WINDOW_SIZE{590, 800};
-constexpr float TITLE_Y = 330;
-constexpr float INTRO_Y = 262;
-constexpr Vec2 CODE_BOX_POSI{0, 90};
-constexpr Vec2 CODE_BOX_SIZE{520, 300};
+constexpr float TITLE_Y = 298;
+constexpr float INTRO_Y = 238;
+constexpr Vec2 CODE_BOX_POSI{0, 68};
+constexpr Vec2 CODE_BOX_SIZE{520, 290};
 constexpr int GROUPS_PER_LINE = 4;
 constexpr int ROOMY_LINES = 5;        // more lines than this are drawn smaller
 constexpr float CODE_SIZE = 38;
 constexpr float CODE_STEP = 52;
-constexpr float MESSAGE_Y = -110;
+constexpr float MESSAGE_Y = -108;
 constexpr float MESSAGE_STEP = 34;
 constexpr Vec2 BUTTON_SIZE{250, 84};
-constexpr float BUTTON_ROW_Y = -215;
+constexpr float BUTTON_ROW_Y = -232;
 constexpr float BUTTON_X = 135;
-constexpr float SAVE_Y = -315;
+constexpr float SAVE_Y = -328;
 constexpr Vec2 CLOSE_POSI{245, 365};
 constexpr Vec2 CLOSE_SIZE{80, 80};
 
@@ -100,7 +100,7 @@ TransferPanel::TransferPanel(Services& services, TweenRunner& tweens, SoundMgr& 
         Node* node = image(*w, name, picture, posi, size);
         if (text) {
             node->color = color;
-            label(*node, "label", text, {0, 0}, 30, WHITE);
+            label(*node, "label", text, {0, 0}, 28, WHITE);
         }
         auto btn = std::make_unique<BtnMgr>(*node, name, tweens);
         btn->titleMgr = this;
