@@ -35,12 +35,12 @@ constexpr int GROUPS_PER_LINE = 4;
 constexpr int ROOMY_LINES = 5;        // more lines than this are drawn smaller
 constexpr float CODE_SIZE = 38;
 constexpr float CODE_STEP = 52;
-constexpr float MESSAGE_Y = -108;
+constexpr float MESSAGE_Y = -100;
 constexpr float MESSAGE_STEP = 34;
 constexpr Vec2 BUTTON_SIZE{250, 84};
-constexpr float BUTTON_ROW_Y = -232;
+constexpr float BUTTON_ROW_Y = -214;
 constexpr float BUTTON_X = 135;
-constexpr float SAVE_Y = -328;
+constexpr float SAVE_Y = -310;
 constexpr Vec2 CLOSE_POSI{245, 365};
 constexpr Vec2 CLOSE_SIZE{80, 80};
 
@@ -141,7 +141,7 @@ void TransferPanel::showCode() {
     while (!codeLines_->children().empty()) codeLines_->children().back()->detach();
     for (int i = 0; i < count; ++i) {
         const float y = (static_cast<float>(count - 1) / 2.0f - static_cast<float>(i)) * step;
-        label(*codeLines_, "line" + std::to_string(i), lines[static_cast<size_t>(i)], {0, y}, CODE_SIZE * shrink, INK);
+        label(*codeLines_, "codeLine" + std::to_string(i), lines[static_cast<size_t>(i)], {0, y}, CODE_SIZE * shrink, INK);
     }
 }
 
@@ -150,7 +150,7 @@ void TransferPanel::say(const std::string& text) {
     if (text.empty()) return;
     const std::vector<std::string> lines = splitLines(text);
     for (size_t i = 0; i < lines.size(); ++i)
-        label(*messageLines_, "line" + std::to_string(i), lines[i], {0, -MESSAGE_STEP * static_cast<float>(i)}, 26, INK);
+        label(*messageLines_, "message" + std::to_string(i), lines[i], {0, -MESSAGE_STEP * static_cast<float>(i)}, 26, INK);
 }
 
 std::string TransferPanel::message() const {
