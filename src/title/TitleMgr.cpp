@@ -158,6 +158,7 @@ void TitleMgr::relayout() {
     categoryScrollView->scrollTo(categoryScrollView->offset());
     stageScrollView->scrollTo(stageScrollView->offset());
     ui::coverWindow(*fadeImg, v);
+    transferPanel->relayout(v);
 }
 
 void TitleMgr::onWheel(float dy) {

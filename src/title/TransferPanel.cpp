@@ -2,12 +2,14 @@
 // buttons that copy, save and take in a code.
 #include "title/TransferPanel.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "sound/SoundMgr.h"
 #include "storage/ProgressTransfer.h"
 #include "title/TitleLayout.h"
 #include "title/TransferTexts.h"
+#include "ui/Anchors.h"
 #include "ui/NodeBuilders.h"
 
 namespace tangrelle {
@@ -31,8 +33,11 @@ constexpr float TITLE_Y = 298;
 constexpr float INTRO_Y = 238;
 constexpr Vec2 CODE_BOX_POSI{0, 68};
 constexpr Vec2 CODE_BOX_SIZE{520, 290};
-constexpr int GROUPS_PER_LINE = 4;
+constexpr int GROUPS_PER_LINE = 4;   // a short code: four groups a line, large
+constexpr int MAX_GROUPS_PER_LINE = 8;
 constexpr int ROOMY_LINES = 5;        // more lines than this are drawn smaller
+constexpr float CODE_LINE_ROOM = 440; // width a line may take in the box
+constexpr float GLYPH_WIDTH = 0.5f;   // a letter's width per unit of text size
 constexpr float CODE_SIZE = 38;
 constexpr float CODE_STEP = 52;
 constexpr float MESSAGE_Y = -100;
@@ -43,9 +48,11 @@ constexpr float BUTTON_X = 135;
 constexpr float SAVE_Y = -310;
 constexpr Vec2 CLOSE_POSI{245, 365};
 constexpr Vec2 CLOSE_SIZE{80, 80};
+constexpr float WINDOW_SHADOW = 10;
+constexpr float EDGE_MARGIN = 16;
 
 // The code in lines of a few groups each.
-std::vector<std::string> codeLines(const std::string& code) {
+std::vector<std::string> codeLines(const std::string& code, int groupsPerLine) {
     std::vector<std::string> lines;
     std::string line;
     int groups = 0;
@@ -53,7 +60,7 @@ std::vector<std::string> codeLines(const std::string& code) {
     while (start <= code.size() && !code.empty()) {
         size_t dash = code.find('-', start);
         if (dash == std::string::npos) dash = code.size();
-        if (groups == GROUPS_PER_LINE) {
+        if (groups == groupsPerLine) {
             lines.push_back(line);
             line.clear();
             groups = 0;
@@ -88,6 +95,7 @@ TransferPanel::TransferPanel(Services& services, TweenRunner& tweens, SoundMgr& 
     layer_->active = false;
     ui::touchCover(*layer_, "dim", title_layout::COVER_SIZE)->color = DIM;
     Node* w = image(*layer_, "window", "settings/window", WINDOW_POSI, WINDOW_SIZE);
+    window_ = w;
     label(*w, "title", texts.title, {0, TITLE_Y}, 40, INK);
     label(*w, "intro", texts.intro, {0, INTRO_Y}, 26, INK);
     Node* box = image(*w, "codeBox", "ui/round", CODE_BOX_POSI, CODE_BOX_SIZE);
@@ -116,6 +124,12 @@ TransferPanel::TransferPanel(Services& services, TweenRunner& tweens, SoundMgr& 
 
 TransferPanel::~TransferPanel() = default;
 
+void TransferPanel::relayout(const Viewport& viewport) {
+    // Drawn from the window's shadow up to the top of its close button, in its own space.
+    const ui::Band drawn{-WINDOW_SIZE.y / 2.0f - WINDOW_SHADOW, CLOSE_POSI.y + CLOSE_SIZE.y / 2.0f};
+    ui::fitBetween(*window_, drawn, ui::roomBetween(viewport, EDGE_MARGIN, title_layout::BANNER_STRIP + EDGE_MARGIN));
+}
+
 void TransferPanel::open() {
     imported_ = false;
     waitingForCode_ = false;
@@ -134,9 +148,21 @@ void TransferPanel::close() {
 
 void TransferPanel::showCode() {
     code_ = encodeTransferCode(readSnapshot(services_.store));
-    const std::vector<std::string> lines = codeLines(code_);
+    // A long code (stages cleared here and there) takes more groups a line, as many as
+    // give it the largest letters that still fit the box both ways.
+    std::vector<std::string> lines = codeLines(code_, GROUPS_PER_LINE);
+    float shrink = 0.0f;
+    for (int groups = GROUPS_PER_LINE; groups <= MAX_GROUPS_PER_LINE; ++groups) {
+        std::vector<std::string> tried = codeLines(code_, groups);
+        const float lineCount = static_cast<float>(tried.size());
+        const float byHeight = std::min(1.0f, static_cast<float>(ROOMY_LINES) / lineCount);
+        const float byWidth = std::min(1.0f, CODE_LINE_ROOM / (GLYPH_WIDTH * CODE_SIZE * static_cast<float>(5 * groups - 1)));
+        if (std::min(byHeight, byWidth) > shrink + 0.01f) {
+            shrink = std::min(byHeight, byWidth);
+            lines = std::move(tried);
+        }
+    }
     const int count = static_cast<int>(lines.size());
-    const float shrink = count > ROOMY_LINES ? static_cast<float>(ROOMY_LINES) / static_cast<float>(count) : 1.0f;
     const float step = CODE_STEP * shrink;
     while (!codeLines_->children().empty()) codeLines_->children().back()->detach();
     for (int i = 0; i < count; ++i) {

@@ -7,6 +7,7 @@
 #include "platform/Node.h"
 #include "platform/Services.h"
 #include "platform/Tween.h"
+#include "platform/Viewport.h"
 #include "ui/BtnMgr.h"
 
 namespace tangrelle {
@@ -27,6 +28,8 @@ public:
     bool isOpen() const { return layer_->active; }
     // Takes in a code once the player has given one.
     void update();
+    // Fits the window between the top edge and the banner of a window of any shape.
+    void relayout(const Viewport& viewport);
     void pushBtn(const std::string& btnName) override;
 
     const std::string& code() const { return code_; }
@@ -45,6 +48,7 @@ private:
     SoundMgr& sound_;
     bool japanese_;
     Node* layer_ = nullptr;
+    Node* window_ = nullptr;
     Node* codeLines_ = nullptr;
     Node* messageLines_ = nullptr;
     std::vector<std::unique_ptr<BtnMgr>> buttons_;
