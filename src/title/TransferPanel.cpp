@@ -189,7 +189,13 @@ std::string TransferPanel::message() const {
 }
 
 void TransferPanel::update() {
-    if (!waitingForCode_ || !layer_->active) return;
+    if (!layer_->active) return;
+    // Esc closes the window, as it closes the play screen's windows.
+    if (services_.keyboard.wentDown(Key::Escape)) {
+        pushBtn("TRANSFER_CLOSE");
+        return;
+    }
+    if (!waitingForCode_) return;
     std::optional<std::string> given = services_.codes.takeCode();
     if (!given) return;
     waitingForCode_ = false;

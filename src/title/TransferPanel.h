@@ -26,7 +26,7 @@ public:
     void open();
     void close();
     bool isOpen() const { return layer_->active; }
-    // Takes in a code once the player has given one.
+    // Takes in a code once the player has given one; Esc closes the window.
     void update();
     // Fits the window between the top edge and the banner of a window of any shape.
     void relayout(const Viewport& viewport);

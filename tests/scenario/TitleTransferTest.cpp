@@ -52,6 +52,12 @@ TEST_F(TitleTransfer, ShowsAndCopiesTheStoredProgress) {
     EXPECT_FALSE(panel().isOpen());
     game.tick(2);
     EXPECT_EQ(titleOpens, 1);   // nothing taken in: the title stays as it is
+
+    // Esc closes it too.
+    tapButton("TRANSFER");
+    ASSERT_TRUE(panel().isOpen());
+    game.pressKey(Key::Escape);
+    EXPECT_FALSE(panel().isOpen());
 }
 
 TEST_F(TitleTransfer, APastedCodeIsTakenInAndTheTitleShowsIt) {

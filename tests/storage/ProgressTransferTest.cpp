@@ -149,7 +149,8 @@ TEST(ProgressTransfer, ImportIntoANewStoreSkipsTheFirstRun) {
 }
 
 TEST(ProgressTransfer, RefusedCodesChangeNothing) {
-    const std::string good = encodeTransferCode(readSnapshot(*std::make_unique<MemoryStore>(playedStore())));
+    MemoryStore source = playedStore();
+    const std::string good = encodeTransferCode(readSnapshot(source));
     std::string changed = good;
     changed[1] = changed[1] == 'A' ? 'B' : 'A';
     for (const std::string& bad : {std::string(), good.substr(0, good.size() - 3), changed, std::string(2000, '7'),
