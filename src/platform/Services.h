@@ -167,6 +167,22 @@ public:
     virtual bool savePng(const std::string& path) = 0;
 };
 
+// Where a transfer code of the progress goes to and comes from: the clipboard, and in the
+// page also a file to download and the page's paste box (where a file may be opened too).
+class CodeExchange {
+public:
+    virtual ~CodeExchange() = default;
+    virtual void copy(const std::string& text) = 0;
+    virtual bool savesFiles() const = 0;
+    virtual void saveFile(const std::string& fileName, const std::string& text) = 0;
+    // Asks the player for a code: the desktop takes the clipboard's text at once, the page
+    // opens its paste box. The answer is taken with takeCode(), on this or a later frame.
+    virtual void askForCode(bool japanese) = 0;
+    // The code given since the last call, once; nullopt while there is none (or the player
+    // closed the paste box without one).
+    virtual std::optional<std::string> takeCode() = 0;
+};
+
 class SceneSwitcher {
 public:
     virtual ~SceneSwitcher() = default;
@@ -187,6 +203,7 @@ struct Services {
     LocalTime& time;
     ScreenCapture& capture;
     SceneSwitcher& scenes;
+    CodeExchange& codes;
 };
 
 // Formats a broken-down local time with the pattern letters above (pure; tested).

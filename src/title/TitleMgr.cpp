@@ -13,6 +13,7 @@
 #include "title/PlainButton.h"
 #include "title/TitleLayout.h"
 #include "title/TitleStageRecords.h"
+#include "title/TransferPanel.h"
 #include "ui/Anchors.h"
 
 namespace tangrelle {
@@ -136,6 +137,7 @@ void TitleMgr::update(float dt) {
     if (categoryLayer->active) categoryScrollView->update(dt);
     if (cam) cam->update();
     updateKeyFocus();
+    transferPanel->update();
 }
 
 void TitleMgr::relayout() {
@@ -158,6 +160,7 @@ void TitleMgr::relayout() {
     categoryScrollView->scrollTo(categoryScrollView->offset());
     stageScrollView->scrollTo(stageScrollView->offset());
     ui::coverWindow(*fadeImg, v);
+    transferPanel->relayout(v);
 }
 
 void TitleMgr::onWheel(float dy) {
@@ -170,6 +173,10 @@ void TitleMgr::onWheel(float dy) {
 }
 
 bool TitleMgr::back() {
+    if (transferPanel->isOpen()) {
+        transferPanel->closeLikeItsButton();
+        return true;
+    }
     if (mode_ == Mode::Main && !fadeImg->active) return false;
     if (fadeImg->active || mode_ == Mode::Leaving) return true;
     BtnMgr* btn = findButton(mode_ == Mode::Stage ? "STAGE_BACK" : "CATEGORY_BACK");
@@ -200,6 +207,9 @@ void TitleMgr::pushBtn(const std::string& btnName) {
     } else if (btnName == "STAGE_BACK") {
         soundMgr->playSE(SoundMgr::TITLE_NEGATIVE);
         fadeAnime("STAGE_BACK");
+    } else if (btnName == "TRANSFER") {
+        soundMgr->playSE(SoundMgr::TITLE_CLICK);
+        transferPanel->open();
     } else if (btnName == "DEBUG") {
         resetProgress(services().store);
         mode_ = Mode::Leaving;

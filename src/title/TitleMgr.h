@@ -22,6 +22,7 @@ namespace tangrelle {
 class BackgroundAnimeMgr;
 class Cam;
 class SoundMgr;
+class TransferPanel;
 
 // The title screen: main layer (logo and links), level list and stage grid, switched
 // through grey fades; it hands the chosen stage to the play screen through the store.
@@ -120,6 +121,7 @@ public:
     std::unique_ptr<BackgroundAnimeMgr> backgroundAnimeMgr;
     std::unique_ptr<Cam> cam;
     Node* debugBtn = nullptr;    // only with --debug
+    std::unique_ptr<TransferPanel> transferPanel;   // the transfer code window, over the main layer
 
     BtnMgr* findButton(const std::string& name) const;
     // The row view bound to a node of the stage grid (made on first use of the node).

@@ -7,6 +7,7 @@
 #include "title/TitleLayout.h"
 #include "title/TitleMgr.h"
 #include "title/TitleStagePanelMgr.h"
+#include "title/TransferPanel.h"
 #include "ui/FocusNav.h"
 #include "ui/KeyFocus.h"
 
@@ -45,6 +46,7 @@ std::vector<Node*> TitleMgr::mainKeyTargets() {
     // over it (which then covers the main layer's).
     std::vector<BtnMgr*> all;
     for (const auto& btn : buttons) all.push_back(btn.get());
+    for (BtnMgr* btn : transferPanel->buttons()) all.push_back(btn);
     return ui::reachableButtons(root(), all);
 }
 

@@ -95,7 +95,7 @@ struct CoveredByAnAd : DirectorKeys {
         ads = std::make_unique<SimulatedAds>(AdsMode::Simulated, game.director.overlay(), game.log, false);
         services = std::make_unique<Services>(Services{game.store, game.random, game.log, game.audio, game.system,
                                                        *ads, game.share, game.keyboard, game.time, game.capture,
-                                                       game.director});
+                                                       game.director, game.codes});
         game.director.setServices(*services);
         DirectorKeys::SetUp();
         interstitial = ads->makeInterstitial("unit");

@@ -33,7 +33,7 @@ struct FrontEndRig {
         services = std::make_unique<Services>(Services{store, random, frontEnd->log(), frontEnd->audio(),
                                                        frontEnd->system(), ads, frontEnd->share(),
                                                        frontEnd->keyboard(), frontEnd->localTime(),
-                                                       frontEnd->capture(), director});
+                                                       frontEnd->capture(), director, frontEnd->codes()});
         director.setServices(*services);
         frontEnd->attach(director);
     }

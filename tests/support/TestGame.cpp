@@ -10,7 +10,7 @@ TestGame::TestGame(uint64_t seed)
     : random(seed),
       gameStore(store, log,
                 [this] { director.showNotice(PendingWritesStore::troubleText(system.japanese)); }),
-      services{gameStore, random, log, audio, system, ads, share, keyboard, time, capture, director} {
+      services{gameStore, random, log, audio, system, ads, share, keyboard, time, capture, director, codes} {
     director.setServices(services);
     director.setViewport(Viewport{640.0f, 1136.0f});
 }

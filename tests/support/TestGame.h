@@ -28,6 +28,7 @@ public:
     FakeKeyboard keyboard;
     FixedTime time;
     FakeCapture capture;
+    FakeCodeExchange codes;
     Director director;
     // What the game uses, as in the real front end: `store` beneath, failed writes kept.
     PendingWritesStore gameStore;

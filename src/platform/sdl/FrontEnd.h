@@ -80,6 +80,7 @@ public:
     Keyboard& keyboard();
     LocalTime& localTime();
     ScreenCapture& capture();
+    CodeExchange& codes();
 
     // Binds the director whose screens are drawn and whose overlay gets the share toast.
     // Sets the director's viewport to the drawable size. Call before director.start().

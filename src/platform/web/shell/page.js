@@ -68,6 +68,73 @@
   document.addEventListener('visibilitychange', function () { if (document.hidden) sync(); });
   window.addEventListener('pagehide', sync);
 
+  // Transfer codes of the progress: a code saved as a file to download, and a paste box
+  // where the player pastes or types a code, or opens a saved file; the answer goes to the
+  // game (tg_code_given). Keys typed in the box stay in the box: the game's key handling on
+  // the window would otherwise take the arrows and backspace from it.
+  var transfer = { box: null, persisted: null };
+  function download(name, text) {
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+  }
+  function askCode(japanese) {
+    if (transfer.box) transfer.box.remove();
+    var words = japanese ? { hint: 'コードを貼り付けるか、保存したファイルを開いてください', ok: '取り込む', file: 'ファイルを開く', cancel: 'キャンセル' }
+      : { hint: 'Paste the code, or open a saved file', ok: 'Take in', file: 'Open a file', cancel: 'Cancel' };
+    var box = document.createElement('form');
+    box.id = 'code-box';
+    box.style.cssText = 'position:fixed;left:50%;top:30%;transform:translate(-50%,-50%);width:min(90vw,360px);' +
+      'padding:16px;background:#fff;border:3px solid #9B8CE8;border-radius:16px;font:16px sans-serif;color:#4B3A2E;z-index:10';
+    box.innerHTML = '<label for="code-text"></label><textarea id="code-text" rows="4" autocomplete="off" spellcheck="false" ' +
+      'style="box-sizing:border-box;width:100%;margin:8px 0;font:16px monospace;-webkit-user-select:text;user-select:text;' +
+      '-webkit-touch-callout:default"></textarea>' +
+      '<input id="code-file" type="file" accept=".txt,text/plain" hidden>' +
+      '<div style="display:flex;gap:8px;justify-content:flex-end"><button type="button" id="code-open"></button>' +
+      '<button type="button" id="code-cancel"></button><button type="submit" id="code-ok"></button></div>';
+    box.querySelector('label').textContent = words.hint;
+    box.querySelector('#code-open').textContent = words.file;
+    box.querySelector('#code-cancel').textContent = words.cancel;
+    box.querySelector('#code-ok').textContent = words.ok;
+    ['keydown', 'keyup', 'keypress', 'contextmenu', 'selectstart', 'dblclick', 'touchstart', 'touchmove', 'touchend']
+      .forEach(function (type) { box.addEventListener(type, function (e) { e.stopPropagation(); }); });
+    function answer(text) {
+      box.remove();
+      transfer.box = null;
+      Module.ccall('tg_code_given', null, ['number', 'string'], [Module.tangrelle.app, text]);
+    }
+    box.addEventListener('submit', function (e) { e.preventDefault(); answer(box.querySelector('#code-text').value); });
+    box.querySelector('#code-cancel').addEventListener('click', function () { box.remove(); transfer.box = null; });
+    var file = box.querySelector('#code-file');
+    box.querySelector('#code-open').addEventListener('click', function () { file.click(); });
+    file.addEventListener('change', function () {
+      if (file.files.length) file.files[0].text().then(answer, function (e) { console.log('code file: ' + e.message); });
+    });
+    document.body.appendChild(box);
+    transfer.box = box;
+    box.querySelector('#code-text').focus();
+  }
+  // Storage the browser keeps when it runs short of room, asked for once the player has
+  // cleared a stage (the game calls this once); the answer is logged.
+  function persist() {
+    if (!navigator.storage || !navigator.storage.persist) {
+      transfer.persisted = false;
+      console.log('Tangrelle: persistent storage: not offered by this browser');
+      return;
+    }
+    navigator.storage.persist().then(function (granted) {
+      transfer.persisted = granted;
+      console.log('Tangrelle: persistent storage: ' + (granted ? 'granted' : 'not granted'));
+    }, function (e) {
+      transfer.persisted = false;
+      console.log('Tangrelle: persistent storage: ' + e.message);
+    });
+  }
+
   // Frame statistics for the benchmarks and tests: the game's own work per frame (ms) and
   // the game time so far (s).
   var frames = { work: [], gameTime: 0, firstFrameAt: null, runtimeAt: null, dataAt: null };
@@ -147,7 +214,8 @@
     canvas: canvas,
     arguments: addressArguments(),
     tangrelle: { sync: sync, storage: storage, frames: frames, frame: frame, firstFrame: firstFrame, failed: failed,
-      failedWithoutWebGl: failedWithoutWebGl, language: language, safeArea: safeArea },
+      failedWithoutWebGl: failedWithoutWebGl, language: language, safeArea: safeArea,
+      transfer: transfer, download: download, askCode: askCode, persist: persist },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.error(text); },
     setStatus: function (text) { if (status.isConnected && text) status.textContent = text; },
