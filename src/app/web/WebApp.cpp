@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/PendingWritesStore.h"
 #include "platform/web/PageBridge.h"
 
 namespace tangrelle::web {
@@ -80,6 +81,27 @@ void WebApp::followSafeArea() {
     frontEnd_->setSafeArea(area.left, area.top, area.right, area.bottom, area.pixelsPerPoint);
 }
 
+void WebApp::storageFailed(const std::string& why) {
+    frontEnd_->log().write("browser storage: cannot save the progress: " + why);
+    director().showNotice(PendingWritesStore::troubleText(frontEnd_->system().isJapanese()));
+}
+
+void WebApp::storageSetAside(const std::string& what) {
+    frontEnd_->log().write("browser storage: moved aside what could not be read: " + what);
+    director().showNotice(setAsideText(frontEnd_->system().isJapanese()));
+}
+
+std::string WebApp::setAsideText(bool japanese) {
+    return japanese ? "進行状況の一部を読み込めませんでした" : "Some saved progress could not be read";
+}
+
 }  // namespace tangrelle::web
 
-extern "C" EMSCRIPTEN_KEEPALIVE void tg_open_audio(tangrelle::web::WebApp* app) { app->openAudio(); }
+// The page's calls into the game (src/platform/web/shell/page.js).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void tg_open_audio(tangrelle::web::WebApp* app) { app->openAudio(); }
+EMSCRIPTEN_KEEPALIVE void tg_storage_failed(tangrelle::web::WebApp* app, const char* why) { app->storageFailed(why); }
+EMSCRIPTEN_KEEPALIVE void tg_storage_set_aside(tangrelle::web::WebApp* app, const char* what) {
+    app->storageSetAside(what);
+}
+}  // extern "C"
