@@ -124,7 +124,7 @@ def page_files(page):
 
 def pack_page(a):
     page, shell = a.page, os.path.join(a.root, "src", "platform", "web", "shell")
-    for name in ("page.js", "manifest.webmanifest"):
+    for name in ("page.js", "page.css", "manifest.webmanifest"):
         shutil.copy(os.path.join(shell, name), os.path.join(page, name))
     svg = os.path.join(a.root, "assets", "sprites", "icon.svg")
     for size in ICON_SIZES:
