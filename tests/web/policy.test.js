@@ -1,6 +1,7 @@
 // The page's Content-Security-Policy and nosniff: sent by the server with every file and
 // carried by the page itself, strict enough to refuse injected script and markup styles,
-// and loose enough that the game starts, plays a stage and saves it without one refusal.
+// and loose enough that the game starts, plays a stage, saves and shares it without one
+// refusal.
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -12,7 +13,8 @@ let server, profile, browser, page, problems;
 before(async () => {
   server = await S.startServer();
   profile = S.newProfile();
-  ({ context: browser, page, watch: problems } = await S.openBrowser(profile));
+  ({ context: browser, page, watch: problems } = await S.openBrowser(profile,
+    { permissions: ['clipboard-read', 'clipboard-write'] }));
   // Every refusal the policy makes, kept where the tests can read it.
   await browser.addInitScript(() => {
     window.refusals = [];
@@ -44,15 +46,24 @@ test('every file comes with the policy and nosniff; the page carries the same po
   }
 });
 
-test('under the policy the game starts, plays a stage and keeps it, with nothing refused', async () => {
-  await page.goto(server.url + '?scene=game&stage=1-3&ads=off');
+// A player with nine clears, so that the tenth brings the share button.
+const NINE_CLEARS = [['DATA_INIT', 2], ['DATA_CLEAR_COUNT', 9], ['DATA_SCORE_CAT_0', '1,1,1,1,1,1,1,1,1,0'],
+  ['DATA_LATEST_STAGE_CAT_0', 9], ['DATA_MOVE_PNG', 1]];
+
+test('under the policy the game starts, plays a stage, keeps it and shares it, with nothing refused', async () => {
+  await page.goto(server.url);
+  await S.waitReady(page);
+  await S.storeDatabase(page, S.settingsDatabase(NINE_CLEARS));
+  await page.goto(server.url + '?scene=game&stage=1-10&ads=off');
   await S.waitReady(page);
   await S.placeAll(page);
-  await S.tapNode(page, 'RES_NEXT', 15000);
+  await S.tapNode(page, 'RES_TWEET', 15000);
+  await S.wait(page, 0.5);
+  assert.match(await page.evaluate(() => navigator.clipboard.readText()), /10/);
   await S.waitSaved(page);
   await page.reload();
   await S.waitReady(page);
-  assert.equal((await S.stored(page, 'DATA_SCORE_CAT_0')).split(',')[2], '1');
+  assert.equal((await S.stored(page, 'DATA_SCORE_CAT_0')).split(',')[9], '1');
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
   assert.deepEqual(await refusals(), []);
   assert.deepEqual(problems, []);
