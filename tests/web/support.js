@@ -2,7 +2,7 @@
 // viewport, touches at the places the page's probe names, and a watch on the console and
 // the network.
 'use strict';
-const { spawn } = require('node:child_process');
+const { execFileSync, spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -205,6 +205,34 @@ async function waitSaved(page) {
   await page.waitForFunction(() => Module.tangrelle.storage.inFlight === 0, null, { timeout: 30000 });
 }
 
+// The bytes of a settings database (the desktop's prefs table) holding `rows`, [key, value].
+function settingsDatabase(rows) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tangrelle-db-'));
+  const file = path.join(dir, 'settings.db');
+  try {
+    execFileSync('python3', ['-c', `
+import json, sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)")
+db.executemany("INSERT INTO prefs VALUES (?, ?)", json.loads(sys.argv[2]))
+db.commit()
+`, file, JSON.stringify(rows)]);
+    return [...fs.readFileSync(file)];
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// Puts those bytes in the page's data folder as settings.db and copies the folder to
+// IndexedDB; the next start reads them.
+async function storeDatabase(page, bytes) {
+  await page.evaluate((data) => new Promise((resolve, reject) => {
+    for (const f of ['/data/settings.db-wal', '/data/settings.db-shm']) { try { FS.unlink(f); } catch (e) { /* none */ } }
+    FS.writeFile('/data/settings.db', new Uint8Array(data));
+    FS.syncfs(false, (e) => (e ? reject(e) : resolve()));
+  }), bytes);
+}
+
 async function shot(page, name) {
   fs.mkdirSync(SHOTS, { recursive: true });
   await page.screenshot({ path: path.join(SHOTS, name) });
@@ -213,4 +241,5 @@ async function shot(page, name) {
 module.exports = {
   ROOT, PAGE_DIR, SHOTS, PHONE, startServer, openBrowser, newProfile, waitReady, probe, scene, stored, textOf,
   storedInt, nodeAt, waitNode, waitIdle, wait, until, gameTime, tap, tapNode, drag, place, placeAll, waitSaved, shot,
+  settingsDatabase, storeDatabase,
 };

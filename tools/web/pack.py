@@ -8,8 +8,10 @@
   pack.py page --root SRC --page PAGE_DIR --host NATIVE_BUILD
       Finishes the linked page: its script, manifest, icons (the plain ones, a maskable
       one and the apple-touch-icon, both opaque) and service worker (whose cache
-      is named by a hash of every file, so a new build replaces the old cache), a .gz beside
-      each file for the server, and the gzip size of the first visit against the budget.
+      is named by a hash of every file, so a new build replaces the old cache, and which
+      knows each file's SHA-256, so that it repairs its cache with this build's files only),
+      a .gz beside each file for the server, and the gzip size of the first visit against
+      the budget.
 """
 import argparse
 import gzip
@@ -122,7 +124,7 @@ def page_files(page):
 
 def pack_page(a):
     page, shell = a.page, os.path.join(a.root, "src", "platform", "web", "shell")
-    for name in ("page.js", "manifest.webmanifest"):
+    for name in ("page.js", "page.css", "manifest.webmanifest"):
         shutil.copy(os.path.join(shell, name), os.path.join(page, name))
     svg = os.path.join(a.root, "assets", "sprites", "icon.svg")
     for size in ICON_SIZES:
@@ -132,13 +134,16 @@ def pack_page(a):
 
     files = page_files(page)
     digest = hashlib.sha256()
+    cached = {}
     for name in files:
-        digest.update(name.encode())
         with open(os.path.join(page, name), "rb") as f:
-            digest.update(f.read())
+            contents = f.read()
+        digest.update(name.encode())
+        digest.update(contents)
+        cached["./" + name] = hashlib.sha256(contents).hexdigest()
+    cached["./"] = cached["./index.html"]
     with open(os.path.join(shell, "sw.js"), encoding="utf-8") as f:
         worker = f.read()
-    cached = ["./"] + ["./" + n for n in files]
     worker = worker.replace("__VERSION__", digest.hexdigest()[:16]).replace("__FILES__", json.dumps(cached))
     with open(os.path.join(page, "sw.js"), "w", encoding="utf-8") as f:
         f.write(worker)

@@ -2,17 +2,36 @@
 """Serves the built page on 127.0.0.1 only, as a static host would: the .gz beside a file is
 sent with Content-Encoding: gzip to a browser that accepts it, with the right types for
 .wasm and the manifest, and no caching by the browser's HTTP cache (the service worker
-keeps the offline copy).
+keeps the offline copy). Every answer carries the page's Content-Security-Policy (the one of
+its meta tag, which a header can extend with frame-ancestors) and X-Content-Type-Options:
+nosniff.
 
   serve.py DIR [PORT]     (PORT 0: any free port; the address is printed)
 """
 import functools
+import html
 import http.server
 import os
+import re
 import sys
+
+CSP_META = re.compile(r'<meta http-equiv="Content-Security-Policy" content="([^"]*)"')
+
+
+def page_policy(root):
+    """The policy of the page's meta tag, with what only a header can say: no framing."""
+    try:
+        with open(os.path.join(root, "index.html"), encoding="utf-8") as f:
+            found = CSP_META.search(f.read())
+    except OSError:
+        found = None
+    if not found:
+        sys.exit("%s/index.html has no Content-Security-Policy meta tag" % root)
+    return html.unescape(found.group(1)) + "; frame-ancestors 'none'"
 
 
 class PageHandler(http.server.SimpleHTTPRequestHandler):
+    policy = ""
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
                       ".js": "text/javascript", ".data": "application/octet-stream"}
@@ -37,6 +56,8 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
+        self.send_header("Content-Security-Policy", self.policy)
+        self.send_header("X-Content-Type-Options", "nosniff")
         super().end_headers()
 
     def log_message(self, fmt, *args):
@@ -49,6 +70,7 @@ def main():
         sys.exit(__doc__)
     root = sys.argv[1]
     port = int(sys.argv[2]) if len(sys.argv) > 2 else 8765
+    PageHandler.policy = page_policy(root)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(PageHandler, directory=root))
     print("serving %s on http://127.0.0.1:%d/" % (root, server.server_address[1]), flush=True)
     try:

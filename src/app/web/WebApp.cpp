@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/PendingWritesStore.h"
 #include "platform/web/PageBridge.h"
 #include "storage/Progress.h"
 
@@ -94,12 +95,31 @@ void WebApp::followSafeArea() {
     frontEnd_->setSafeArea(area.left, area.top, area.right, area.bottom, area.pixelsPerPoint);
 }
 
+void WebApp::storageFailed(const std::string& why) {
+    frontEnd_->log().write("browser storage: cannot save the progress: " + why);
+    director().showNotice(PendingWritesStore::troubleText(frontEnd_->system().isJapanese()));
+}
+
+void WebApp::storageSetAside(const std::string& what) {
+    frontEnd_->log().write("browser storage: moved aside what could not be read: " + what);
+    director().showNotice(setAsideText(frontEnd_->system().isJapanese()));
+}
+
+std::string WebApp::setAsideText(bool japanese) {
+    return japanese ? "進行状況の一部を読み込めませんでした" : "Some saved progress could not be read";
+}
+
 }  // namespace tangrelle::web
 
+// The page's calls into the game (src/platform/web/shell/page.js).
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void tg_open_audio(tangrelle::web::WebApp* app) { app->openAudio(); }
 EMSCRIPTEN_KEEPALIVE void tg_page_shown(tangrelle::web::WebApp* app, int shown) { app->pageShown(shown != 0); }
 EMSCRIPTEN_KEEPALIVE int tg_back(tangrelle::web::WebApp* app) { return app->back() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void tg_storage_failed(tangrelle::web::WebApp* app, const char* why) { app->storageFailed(why); }
+EMSCRIPTEN_KEEPALIVE void tg_storage_set_aside(tangrelle::web::WebApp* app, const char* what) {
+    app->storageSetAside(what);
+}
 
 // The page's paste box: the code the player gave (pasted, typed or read from a file).
 EMSCRIPTEN_KEEPALIVE void tg_code_given(tangrelle::web::WebApp* app, const char* text) {

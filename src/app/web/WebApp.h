@@ -42,6 +42,15 @@ public:
     // The browser's Back: the screen goes back a step; false when the page may be left.
     bool back() { return director().back(); }
 
+    // The page cannot keep the data folder in IndexedDB (a copy failed, or the database
+    // would not open): logged, and the player sees the desktop's "cannot save" notice. The
+    // page calls this once per trouble.
+    void storageFailed(const std::string& why);
+    // Saved files that could not be read were moved aside and the rest was loaded: logged,
+    // and the player is told that part of the progress is missing.
+    void storageSetAside(const std::string& what);
+    static std::string setAsideText(bool japanese);
+
     Director& director() { return session_.director(); }
     SettingsStore& store() { return session_.store(); }
     Log& log() { return frontEnd_->log(); }

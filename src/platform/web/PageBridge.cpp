@@ -2,6 +2,9 @@
 
 #include <emscripten.h>
 
+#include <cstddef>
+#include <string>
+
 namespace {
 
 // Each call forwards to a function of the page's script when it is there (a page without it,
@@ -50,6 +53,14 @@ EM_JS(void, tg_code_box, (int japanese), {
 EM_JS(void, tg_persist, (), {
     if (Module.tangrelle && Module.tangrelle.persist) Module.tangrelle.persist();
 });
+// The page's address without query or fragment, into `out` (cut at `size` bytes with its
+// NUL); its full length in bytes. A function of the page, not a script string: the page's
+// Content-Security-Policy refuses eval.
+EM_JS(int, tg_page_address, (char* out, int size), {
+    var address = location.href.split(/[?#]/)[0];
+    stringToUTF8(address, out, size);
+    return lengthBytesUTF8(address);
+});
 EM_JS(void, tg_frame, (double seconds, double ms), {
     if (Module.tangrelle && Module.tangrelle.frame) Module.tangrelle.frame(seconds, ms);
 });
@@ -80,7 +91,16 @@ void languageChosen(const std::string& code) { tg_language(code.c_str()); }
 bool openShareSheet(const std::string& text, const std::string& imagePath) {
     return tg_share(text.c_str(), imagePath.c_str()) != 0;
 }
-std::string pageAddress() { return emscripten_run_script_string("location.href.split(/[?#]/)[0]"); }
+std::string pageAddress() {
+    std::string address(256, '\0');
+    int length = tg_page_address(address.data(), static_cast<int>(address.size()) + 1);
+    if (length > static_cast<int>(address.size())) {
+        address.assign(static_cast<std::size_t>(length), '\0');
+        length = tg_page_address(address.data(), length + 1);
+    }
+    address.resize(static_cast<std::size_t>(length));
+    return address;
+}
 void writeClipboard(const std::string& text) { tg_clipboard(text.c_str()); }
 void downloadText(const std::string& fileName, const std::string& text) { tg_download(fileName.c_str(), text.c_str()); }
 void openCodeBox(bool japanese) { tg_code_box(japanese ? 1 : 0); }

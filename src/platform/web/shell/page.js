@@ -17,56 +17,280 @@
     return args;
   }
 
-  // The player's folder /data lives in IndexedDB (emscripten's IDBFS: one entry per file).
-  // It is read before the game starts, and written back after every frame in which the game
-  // stored something, and when the page is hidden or left. IDBFS's own syncfs first reads
-  // what IndexedDB holds and only then writes, two waits during which a closing tab loses
-  // the write; here the write transaction is opened at once, in the same task as the game's
-  // write, with what changed since the last copy (this page is the only writer of /data).
-  var storage = { loaded: false, copies: 0, inFlight: 0, error: null, handedOver: false };
-  var saved = {};   // path -> mtime (ms) of what IndexedDB holds
+  // The player's folder /data lives in IndexedDB in emscripten's IDBFS layout (database
+  // '/data', store FILE_DATA, one record per file). It is read before the game starts, and
+  // copied back after every frame in which the game stored something, and when the page is
+  // hidden or left. IDBFS's own syncfs first reads what IndexedDB holds and only then
+  // writes, two waits during which a closing tab loses the write; here the write
+  // transaction is opened at once, in the same task as the game's write, with what changed
+  // since the last copy that landed (this page is the only writer of /data).
+  // A copy that fails is logged, the player is told once per trouble, and the whole folder
+  // is copied again a little later, until a copy lands. A record that cannot be read is
+  // moved to the database SET_ASIDE_DB (kept for a later look) and the rest is loaded.
+  var FOLDER = '/data';
+  var SET_ASIDE_DB = 'tangrelle-set-aside';
+  var RETRY_MS = [1000, 2000, 4000, 8000];
+  // handedOver: another tab took the game; this one copies nothing more.
+  var storage = { loaded: false, copies: 0, inFlight: 0, failures: 0, told: 0, setAside: 0, trouble: false,
+                  error: null, handedOver: false };
+  var saved = {};        // path -> mtime (ms) of what a copy that landed wrote
+  var rewrite = false;   // after a failed copy IndexedDB may hold anything: the next copy writes all
+  var retry = { timer: null, count: 0 };
+  var untold = [];       // notices for the game, kept until its app is there
+
   function localFiles() {
     var files = null;
-    IDBFS.getLocalSet(FS.lookupPath('/data').node.mount, function (error, set) {
+    IDBFS.getLocalSet(FS.lookupPath(FOLDER).node.mount, function (error, set) {
       if (error) throw error;
       files = {};
       Object.keys(set.entries).forEach(function (p) { files[p] = set.entries[p].timestamp.getTime(); });
     });
     return files;
   }
-  function failed(error) {
-    storage.error = String(error);
-    saved = {};   // the next copy writes everything again
-    console.error('Tangrelle: cannot save the progress: ' + error);
-  }
-  function sync() {
-    var db = IDBFS.dbs['/data'];
-    if (!storage.loaded || storage.handedOver || !db) return;
+
+  function syncStorage() {
+    if (!storage.loaded || storage.handedOver) return;
+    var db = IDBFS.dbs[FOLDER];
+    if (!db) return reopenStorage();
+    var tx = null, files, paths, gone, whole = rewrite;
     try {
-      var files = localFiles();
-      var changed = Object.keys(files).filter(function (p) { return saved[p] !== files[p]; }).sort();
-      var gone = Object.keys(saved).filter(function (p) { return !(p in files); }).sort().reverse();
-      if (!changed.length && !gone.length) return;
-      var tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      files = localFiles();
+      paths = Object.keys(files).filter(function (p) { return whole || saved[p] !== files[p]; }).sort();
+      gone = whole ? [] : Object.keys(saved).filter(function (p) { return !(p in files); }).sort().reverse();
+      if (!whole && !paths.length && !gone.length) return;
+      tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
       var store = tx.objectStore(IDBFS.DB_STORE_NAME);
-      changed.forEach(function (p) {
+      if (whole) store.clear();
+      paths.forEach(function (p) {
         IDBFS.loadLocalEntry(p, function (error, entry) {
           if (error) throw error;
           store.put(entry, p);
         });
       });
       gone.forEach(function (p) { store.delete(p); });
-      storage.inFlight++;
-      tx.oncomplete = function () { storage.inFlight--; storage.copies++; };
-      tx.onabort = function () { storage.inFlight--; failed(tx.error || 'aborted'); };
-      if (tx.commit) tx.commit();   // no more requests: commit now rather than at the task's end
-      saved = files;
     } catch (error) {
-      failed(error);
+      if (tx) try { tx.abort(); } catch (e) { /* already over */ }
+      return copyFailed(error);
+    }
+    storage.inFlight++;
+    tx.oncomplete = function () { storage.inFlight--; copyLanded(whole, files, paths, gone); };
+    tx.onabort = function () { storage.inFlight--; copyFailed(tx.error || 'the copy was aborted'); };
+    if (tx.commit) tx.commit();   // no more requests: commit now rather than at the task's end
+  }
+
+  function copyLanded(whole, files, paths, gone) {
+    storage.copies++;
+    if (whole) {
+      saved = {};
+      rewrite = false;
+    }
+    paths.forEach(function (p) { saved[p] = files[p]; });
+    gone.forEach(function (p) { delete saved[p]; });
+    if (storage.trouble && !rewrite) {
+      storage.trouble = false;
+      retry.count = 0;
+      console.log('Tangrelle: the progress is saved in the browser again');
     }
   }
-  document.addEventListener('visibilitychange', function () { if (document.hidden) sync(); });
-  window.addEventListener('pagehide', sync);
+
+  function copyFailed(error) {
+    storage.failures++;
+    storage.error = String(error);
+    rewrite = true;
+    console.error('Tangrelle: cannot save the progress in the browser (trying again): ' + error);
+    if (!storage.trouble) {
+      storage.trouble = true;
+      tellGame('tg_storage_failed', storage.error);
+    }
+    if (retry.timer === null) {
+      var ms = RETRY_MS[Math.min(retry.count++, RETRY_MS.length - 1)];
+      retry.timer = setTimeout(function () { retry.timer = null; syncStorage(); }, ms);
+    }
+  }
+
+  // The browser closed the database (storage cleared, disk trouble): open it again, then copy.
+  var reopening = false;
+  function reopenStorage() {
+    if (reopening) return;
+    reopening = true;
+    openFolderDb(function (error) {
+      reopening = false;
+      if (error) copyFailed(error);
+      else syncStorage();
+    });
+  }
+
+  // The game shows the notice (src/app/web/WebApp.cpp); until it runs, the notice waits.
+  function tellGame(entry, detail) {
+    untold.push([entry, detail]);
+    passOnNotices();
+  }
+  function passOnNotices() {
+    var app = Module.tangrelle && Module.tangrelle.app;
+    if (!app) return;
+    untold.splice(0).forEach(function (n) {
+      if (n[0] === 'tg_storage_failed') storage.told++;
+      Module.ccall(n[0], null, ['number', 'string'], [app, n[1]]);
+    });
+  }
+
+  // IDBFS's database, opened as IDBFS opens it, with every way of failing reported.
+  function openFolderDb(callback) {
+    var request;
+    try {
+      request = indexedDB.open(FOLDER, IDBFS.DB_VERSION);
+    } catch (error) {
+      return callback(error);
+    }
+    request.onupgradeneeded = function () {
+      var db = request.result;
+      var store = db.objectStoreNames.contains(IDBFS.DB_STORE_NAME)
+        ? request.transaction.objectStore(IDBFS.DB_STORE_NAME) : db.createObjectStore(IDBFS.DB_STORE_NAME);
+      if (!store.indexNames.contains('timestamp')) store.createIndex('timestamp', 'timestamp', { unique: false });
+    };
+    request.onsuccess = function () {
+      var db = request.result;
+      db.onclose = function () { delete IDBFS.dbs[FOLDER]; };
+      IDBFS.dbs[FOLDER] = db;
+      callback(null, db);
+    };
+    request.onerror = function (e) {
+      e.preventDefault();
+      callback(request.error || 'cannot open the database');
+    };
+  }
+
+  // Every record, each read on its own so that one that cannot be read spoils only itself.
+  function readRecords(db, callback) {
+    var records = [];
+    try {
+      var tx = db.transaction([IDBFS.DB_STORE_NAME], 'readonly');
+      var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+      var keys = store.getAllKeys();
+      keys.onsuccess = function () {
+        keys.result.forEach(function (key) {
+          var get = store.get(key);
+          get.onsuccess = function () { records.push({ key: key, value: get.result }); };
+          get.onerror = function (e) {
+            e.preventDefault();
+            records.push({ key: key, problem: 'unreadable: ' + get.error });
+          };
+        });
+      };
+      tx.oncomplete = function () { callback(null, records); };
+      tx.onabort = function () { callback(tx.error || 'the read was aborted'); };
+    } catch (error) {
+      callback(error);
+    }
+  }
+
+  // Why IDBFS could not make a file or folder of this record ('' when it can).
+  function problemOf(record) {
+    var v = record.value;
+    if (typeof record.key !== 'string' || record.key.indexOf(FOLDER + '/') !== 0) return 'not a path in ' + FOLDER;
+    if (!v || typeof v !== 'object') return 'no entry';
+    if (!(v.timestamp instanceof Date) || isNaN(v.timestamp.getTime())) return 'no time';
+    if (typeof v.mode !== 'number') return 'no mode';
+    if (FS.isDir(v.mode)) return '';
+    if (!FS.isFile(v.mode)) return 'unknown mode ' + v.mode;
+    if (!ArrayBuffer.isView(v.contents)) return 'no contents';
+    return '';
+  }
+
+  // SQLite's files beside a database (sorted after it), useless or harmful without it.
+  function isJournalOf(path, database) {
+    return ['-wal', '-shm', '-journal'].some(function (end) { return path === database + end; });
+  }
+
+  function loadFolder(done) {
+    openFolderDb(function (error, db) {
+      if (error) return done(error);
+      readRecords(db, function (error, records) {
+        if (error) return done(error);
+        var damaged = [];
+        records.sort(function (a, b) { return String(a.key) < String(b.key) ? -1 : 1; }).forEach(function (r) {
+          if (!r.problem) r.problem = problemOf(r);
+          if (!r.problem && damaged.some(function (d) { return isJournalOf(r.key, d.key); })) {
+            r.problem = 'the journal of a database that cannot be read';
+          }
+          if (!r.problem) IDBFS.storeLocalEntry(r.key, r.value, function (e) { if (e) r.problem = String(e); });
+          if (r.problem) damaged.push(r);
+        });
+        if (!damaged.length) return done(null);
+        moveAside(db, damaged, function () { done(null); });
+      });
+    });
+  }
+
+  // Into SET_ASIDE_DB first, then out of the folder's store; kept where it was when it
+  // cannot be set aside.
+  function moveAside(db, damaged, done) {
+    var what = damaged.map(function (r) { return r.key + ' (' + r.problem + ')'; }).join(', ');
+    console.error('Tangrelle: saved files that cannot be read are moved to the database ' + SET_ASIDE_DB + ': ' + what);
+    function keptInPlace(error) {
+      console.error('Tangrelle: cannot set them aside: ' + error);
+      done();
+    }
+    var request;
+    try {
+      request = indexedDB.open(SET_ASIDE_DB, 1);
+    } catch (error) {
+      return keptInPlace(error);
+    }
+    request.onupgradeneeded = function () { request.result.createObjectStore('records', { autoIncrement: true }); };
+    request.onerror = function (e) { e.preventDefault(); keptInPlace(request.error); };
+    request.onsuccess = function () {
+      var aside = request.result;
+      try {
+        var keep = aside.transaction(['records'], 'readwrite');
+        damaged.forEach(function (r) {
+          keep.objectStore('records').add({ key: r.key, value: r.value, problem: r.problem, at: new Date() });
+        });
+        keep.onabort = function () { aside.close(); keptInPlace(keep.error); };
+        keep.oncomplete = function () {
+          aside.close();
+          var remove = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+          damaged.forEach(function (r) { remove.objectStore(IDBFS.DB_STORE_NAME).delete(r.key); });
+          remove.onabort = function () { keptInPlace(remove.error); };
+          remove.oncomplete = function () {
+            storage.setAside += damaged.length;
+            tellGame('tg_storage_set_aside', what);
+            done();
+          };
+        };
+      } catch (error) {
+        aside.close();
+        keptInPlace(error);
+      }
+    };
+  }
+
+  // Before the game starts: the folder from IndexedDB. Without IndexedDB (a private window
+  // may refuse it) the game still runs; its progress then lasts as long as the page, and
+  // the player is told.
+  function mountFolder() {
+    FS.mkdir(FOLDER);
+    FS.mount(IDBFS, {}, FOLDER);
+    Module.addRunDependency('tangrelle-data');
+    var finished = false;
+    loadFolder(function (error) {
+      if (finished) return;
+      finished = true;
+      if (error) {
+        storage.error = String(error);
+        console.error('Tangrelle: cannot read the saved progress; this visit\'s progress will not be kept: ' + error);
+        storage.trouble = true;
+        tellGame('tg_storage_failed', storage.error);
+      } else {
+        storage.loaded = true;
+        saved = localFiles();   // the folder now holds what IndexedDB holds
+      }
+      frames.dataAt = performance.now();
+      Module.removeRunDependency('tangrelle-data');
+    });
+  }
+  document.addEventListener('visibilitychange', function () { if (document.hidden) syncStorage(); });
+  window.addEventListener('pagehide', syncStorage);
 
   // Transfer codes of the progress: a code saved as a file to download, and a paste box
   // where the player pastes or types a code, or opens a saved file; the answer goes to the
@@ -147,6 +371,7 @@
     frames.firstFrameAt = performance.now();
     status.remove();
     tabs.started();
+    passOnNotices();
   }
   // The game could not start: say why instead of "Loading…".
   function failed(message) {
@@ -213,7 +438,7 @@
   window.Module = {
     canvas: canvas,
     arguments: addressArguments(),
-    tangrelle: { sync: sync, storage: storage, frames: frames, frame: frame, firstFrame: firstFrame, failed: failed,
+    tangrelle: { sync: syncStorage, storage: storage, frames: frames, frame: frame, firstFrame: firstFrame, failed: failed,
       failedWithoutWebGl: failedWithoutWebGl, language: language, safeArea: safeArea,
       transfer: transfer, download: download, askCode: askCode, persist: persist },
     print: function (text) { console.log(text); },
@@ -221,21 +446,12 @@
     setStatus: function (text) { if (status.isConnected && text) status.textContent = text; },
     onRuntimeInitialized: function () { frames.runtimeAt = performance.now(); },
     preRun: [function () {
-      Module.addRunDependency('tangrelle-data');
       // Another tab may be playing: the folder is read only once this tab holds the game,
       // after the other one has written its last copy.
+      Module.addRunDependency('tangrelle-tab');
       tabs.start(function () {
-        FS.mkdir('/data');
-        FS.mount(IDBFS, {}, '/data');
-        FS.syncfs(true, function (error) {
-          // Without IndexedDB (a private window may refuse it) the game still runs; its
-          // progress then lasts as long as the page.
-          if (error) console.error('Tangrelle: cannot read the saved progress: ' + error);
-          storage.loaded = !error;
-          if (!error) saved = localFiles();   // the folder now holds what IndexedDB holds
-          frames.dataAt = performance.now();
-          Module.removeRunDependency('tangrelle-data');
-        });
+        mountFolder();
+        Module.removeRunDependency('tangrelle-tab');
       });
     }],
   };
@@ -250,7 +466,7 @@
     if (app()) Module.ccall('tg_page_shown', null, ['number', 'number'], [app(), 0]);
     // The stopped game's sound context would go on mixing silence.
     if (Module.SDL2 && Module.SDL2.audioContext) Module.SDL2.audioContext.suspend().catch(function () {});
-    sync();
+    syncStorage();
     storage.handedOver = true;
     (function whenWritten() {
       if (storage.inFlight > 0) return setTimeout(whenWritten, 20);
