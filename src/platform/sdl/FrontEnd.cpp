@@ -197,6 +197,14 @@ Keyboard& FrontEnd::keyboard() { return impl_->keyboard; }
 LocalTime& FrontEnd::localTime() { return impl_->localTime; }
 ScreenCapture& FrontEnd::capture() { return *impl_->capture; }
 int FrontEnd::drawableWidth() const { return impl_->drawW; }
+
+FrontEnd::DrawStats FrontEnd::drawStats() const {
+    DrawStats s;
+    if (impl_->nodeRenderer) s.drawnLastFrame = impl_->nodeRenderer->drawnLastFrame();
+    if (impl_->pictures) s.picturesRasterized = impl_->pictures->rasterizedCount();
+    if (impl_->texts) s.textsRendered = impl_->texts->renderedCount();
+    return s;
+}
 int FrontEnd::drawableHeight() const { return impl_->drawH; }
 
 void FrontEnd::attach(Director& director) {
