@@ -178,6 +178,7 @@ bool FrontEnd::initVideo(std::string& error) {
     m.system->setLinkFallback([share = m.share.get()](const std::string& url) { share->copyLink(url); });
     m.capture = std::make_unique<FrameCapture>(*this);
     m.updateViewport();
+    if (m.config.debug) m.log.write("Drawable: " + std::to_string(m.drawW) + " x " + std::to_string(m.drawH) + " pixels");
     return true;
 }
 
