@@ -86,8 +86,8 @@ private:
     };
 
     bool drawBoard(Board& board, int& firstCell, Random& random, Log* log, MakeAutoResult& out);
-    // One search step (instantiated for SeededBlockStream, with the draws inlined, and for any
-    // other Random) placing the panel of value loopNo; its free cells and panel cells are
+    // One search step (instantiated for SeededBlockStream and SeededRandom, with the draws
+    // inlined, and for any other Random) placing the panel of value loopNo; its free cells and panel cells are
     // `free` and `panels`. The path under way is kept in path_ and placed_, entry k for the
     // panel of value k: a step writes its own entry, which its siblings overwrite, so the
     // entries below loopNo are those of the path that led to it. The finished board is

@@ -159,6 +159,8 @@ SeededBlockStream::Kernel widest() {
 
 }  // namespace
 
+bool SeededBlockStream::vectorized() { return widest() != Kernel::Scalar; }
+
 bool SeededBlockStream::supported(Kernel kernel) {
     switch (kernel) {
         case Kernel::Auto:

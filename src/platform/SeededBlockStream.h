@@ -26,6 +26,9 @@ public:
     // elsewhere). The others are for the tests, which compare them.
     enum class Kernel { Auto, Scalar, Avx2, Avx512 };
     static bool supported(Kernel kernel);
+    // Whether Auto makes the words in vector lanes here. Without, making them one lane at a
+    // time costs more than a SeededRandom's own draws: use those instead.
+    static bool vectorized();
 
     explicit SeededBlockStream(const std::array<uint64_t, 4>& state, Kernel kernel = Kernel::Auto);
     // Goes on from another position, keeping the block's memory (256 KB, which a fresh
