@@ -7,6 +7,8 @@
 //   - the slowest frame of the fade that covers the switch,
 // beside the steady play frame a second later and the frame baselines of the same run.
 // Counters say what those frames did: pictures drawn, rasterized, and text lines rendered.
+// The Unwarmed one opens the stage with no preview of the play screen during the fade (its
+// factory makes none for the preview's services), so its first frame makes everything.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,12 +32,14 @@ constexpr int LEVEL = 8;   // 8 x 8 boards
 constexpr int RUNS = 10;
 
 struct OpenRig : support::FrontEndRig {
-    OpenRig() {
+    explicit OpenRig(bool previews) {
         if (!ok) return;
         director.registerScene("TitleScene", [](Services& s, const Viewport& v) {
             return std::make_unique<TitleMgr>(s, v);
         });
-        director.registerScene("GameScene", [](Services& s, const Viewport& v) {
+        director.registerScene("GameScene", [this, previews](Services& s, const Viewport& v) -> std::unique_ptr<Screen> {
+            const bool preview = &s.store != &store;
+            if (preview && !previews) return nullptr;
             return std::make_unique<GameMgr>(s, v);
         });
         initialiseProgress(store);
@@ -79,8 +83,8 @@ FrameWork measure(OpenRig& rig) {
     return w;
 }
 
-bool openOnce(OpenRun& out, std::string& error) {
-    OpenRig rig;
+bool openOnce(OpenRun& out, std::string& error, bool previews) {
+    OpenRig rig(previews);
     if (!rig.ok) {
         error = rig.error;
         return false;
@@ -116,13 +120,13 @@ bool openOnce(OpenRun& out, std::string& error) {
     return true;
 }
 
-void BM_StageOpenFirstFrame(benchmark::State& state) {
+void stageOpen(benchmark::State& state, bool previews) {
     std::vector<OpenRun> runs;
     std::string error;
     for (auto _ : state) {
         for (int i = 0; i < RUNS; ++i) {
             OpenRun r;
-            if (!openOnce(r, error)) {
+            if (!openOnce(r, error, previews)) {
                 state.SkipWithError(error.c_str());
                 return;
             }
@@ -158,7 +162,10 @@ void BM_StageOpenFirstFrame(benchmark::State& state) {
         state.counters["base_rects400_ms"] = bench::timeEach([&] { base.frontEnd->drawPlainRects(400); }, 100).median;
     }
 }
+void BM_StageOpenFirstFrame(benchmark::State& state) { stageOpen(state, true); }
+void BM_StageOpenFirstFrameUnwarmed(benchmark::State& state) { stageOpen(state, false); }
 BENCHMARK(BM_StageOpenFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StageOpenFirstFrameUnwarmed)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace tangrelle
