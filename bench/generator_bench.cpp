@@ -2,6 +2,11 @@
 // same run (std::vector boards, the table lists fetched anew at every step, the board text
 // built even though nobody reads it); it makes the same random draws, so both grow the same
 // stages and the ratio is the cost per run.
+//
+// The ToolPath ones time what `tangrelle-stages generate --width 8 --seed 1` does for each of
+// its runs: the tool's settings for that width (one single cell, two edge draws, no inner
+// obstacle), run i seeded from (1, i) through SeededRuns, one generator for all runs. The
+// plain copy beside it makes a fresh generator for every run, as the tool once did.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +14,7 @@
 #include <vector>
 
 #include "generator/MakeAutoConst.h"
+#include "generator/SeededRuns.h"
 #include "generator/StageGenerator.h"
 #include "platform/SeededRandom.h"
 
@@ -249,6 +255,66 @@ void BM_GeneratorDrawsOnly(benchmark::State& state, MakeAutoSettings s) {
     state.counters["draws"] = static_cast<double>(made) / static_cast<double>(state.iterations());
 }
 
+// The tool's runs 0, 1, 2, ... in order, as `generate --jobs 1` makes them.
+const MakeAutoSettings TOOL_WIDTH8{8, 1, 2, 0};
+
+void BM_GeneratorToolPath(benchmark::State& state) {
+    SeededRuns runs(TOOL_WIDTH8, 1, StageFilter{});
+    long long index = 0, kept = 0;
+    for (auto _ : state) {
+        const std::string stage = runs.run(index++);
+        kept += !stage.empty();
+        benchmark::DoNotOptimize(stage.data());
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["runs/s"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+    state.counters["stages"] = static_cast<double>(kept) / n;
+    state.counters["placements"] = static_cast<double>(runs.placements()) / n;
+}
+
+void BM_GeneratorToolPathPlain(benchmark::State& state) {
+    long long index = 0, kept = 0;
+    SeededRuns check(TOOL_WIDTH8, 1, StageFilter{});
+    for (auto _ : state) {
+        SeededRandom random(SeededRuns::runSeed(1, index));
+        PlainGenerator plain(TOOL_WIDTH8, random);
+        const std::string out = plain.start();
+        kept += !out.empty();
+        if (index < 20 && check.run(index) != out) state.SkipWithError("baseline differs");
+        ++index;
+        benchmark::DoNotOptimize(out.data());
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["runs/s"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+    state.counters["stages"] = static_cast<double>(kept) / n;
+}
+
+// The draws alone of the same runs (see BM_GeneratorDrawsOnly).
+void BM_GeneratorToolPathDrawsOnly(benchmark::State& state) {
+    StageGenerator generator(TOOL_WIDTH8);
+    std::vector<long> draws;
+    for (long long i = 0; i < 500; ++i) {
+        CountingRandom counting(SeededRuns::runSeed(1, i));
+        generator.start(counting, nullptr);
+        draws.push_back(counting.draws);
+    }
+    std::size_t i = 0;
+    long made = 0;
+    for (auto _ : state) {
+        SeededRandom random(SeededRuns::runSeed(1, static_cast<long long>(i)));
+        const long n = draws[i];
+        random.skipRange(36, static_cast<int>(n));
+        made += n;
+        i = (i + 1) % draws.size();
+        benchmark::DoNotOptimize(random.next());
+    }
+    state.counters["runs/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draws"] = static_cast<double>(made) / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_GeneratorToolPath)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_GeneratorToolPathPlain)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_GeneratorToolPathDrawsOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GeneratorRuns, board6x6, SIX)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GeneratorRunsBaseline, board6x6, SIX)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GeneratorRuns, board8x8, EIGHT)->Unit(benchmark::kMicrosecond);

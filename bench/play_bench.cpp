@@ -2,11 +2,12 @@
 // pixels) of the play screen in its busiest state, reached by playing: on the 8 x 8 stage of
 // the level where some set of pieces leaves the most corner cells, pieces are dropped through the
 // pointer until that many corner markers flash. And the result screen with its turning
-// background. Baselines from the same run: clearing and presenting an empty frame, and
+// background, its frames told apart by whether the background turned in them. Baselines from the same run: clearing and presenting an empty frame, and
 // drawing 400 plain rectangles.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cmath>
 #include <memory>
@@ -229,10 +230,29 @@ void BM_PlayFrameResult(benchmark::State& state) {
     }
     for (auto _ : state) rig.frontEnd->frame(1.0f / 60.0f);
     rig.report(state);
-    // The same frame with the background standing still: what the turning itself costs.
+    // Each frame apart by what it drew: the background turned in it (the picture drawn at a
+    // new angle) or stood still.
+    std::vector<double> turning, still;
+    Node& bg = *rig.mgr().rRotaBgImg;
+    for (int i = 0; i < 300; ++i) {
+        const float before = bg.rotation;
+        const auto start = std::chrono::steady_clock::now();
+        rig.frontEnd->frame(1.0f / 60.0f);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        (bg.active && bg.rotation != before ? turning : still).push_back(ms);
+    }
+    // Then the same screen with the background stopped: every frame still.
     rig.mgr().rAnimeStatus = 0;
-    rig.mgr().rRotaBgImg->rotation = 0;
-    state.counters["still_bg_ms"] = bench::timeEach([&] { rig.frontEnd->frame(1.0f / 60.0f); }, 50).median;
+    bg.rotation = 0;
+    for (int i = 0; i < 100; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        rig.frontEnd->frame(1.0f / 60.0f);
+        still.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    bench::putSpread(state, "turning_ms", bench::spreadOf(turning));
+    bench::putSpread(state, "still_ms", bench::spreadOf(still));
+    state.counters["turning_frames"] = static_cast<double>(turning.size());
+    state.counters["still_frames"] = static_cast<double>(still.size());
 }
 BENCHMARK(BM_PlayFrameResult)->Unit(benchmark::kMillisecond)->Iterations(100);
 

@@ -6,7 +6,8 @@
 //   - quit: the quit request (SIGTERM, which SDL turns into the window-close event) -> the
 //     process is gone,
 //   - peak resident memory opening the last stage of the table (--stage 12-60).
-// The game runs with --debug, which logs the monotonic time of its first presents. Every
+// The game runs with --debug, which logs the monotonic time of its first presents, and with
+// the baseline's window (640 x 1136): both say their drawable size, given as counters. Every
 // run gets a fresh data folder, so every start is a first run.
 #include <benchmark/benchmark.h>
 
@@ -43,6 +44,7 @@ namespace {
 const std::string GAME = TANGRELLE_BINARY_DIR "/tangrelle";
 const std::string MINIMAL = TANGRELLE_BINARY_DIR "/tangrelle_bench_window";
 constexpr int RUNS = 10;
+const std::string WINDOW = "640x1136";   // the baseline program's window
 
 double nowMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -137,12 +139,33 @@ struct Present {
     double atMs = 0;
     double gameTime = 0;
 };
+// "Drawable: W x H pixels"
+struct Drawable {
+    int width = 0, height = 0;
+};
+std::optional<Drawable> parseDrawable(const std::string& line) {
+    Drawable d;
+    if (std::sscanf(line.c_str(), "Drawable: %d x %d pixels", &d.width, &d.height) != 2) return std::nullopt;
+    return d;
+}
+
+// Reads lines up to the first present, noting the drawable size said before it.
+std::optional<Present> firstPresent(Child& child, Drawable& drawable);
+
 std::optional<Present> parsePresent(const std::string& line) {
     Present p;
     if (std::sscanf(line.c_str(), "Frame %ld presented at %lf ms, game time %lf s", &p.frame, &p.atMs,
                     &p.gameTime) != 3)
         return std::nullopt;
     return p;
+}
+
+std::optional<Present> firstPresent(Child& child, Drawable& drawable) {
+    while (const std::optional<std::string> l = child.line()) {
+        if (const std::optional<Drawable> d = parseDrawable(*l)) drawable = *d;
+        if (const std::optional<Present> p = parsePresent(*l)) return p;
+    }
+    return std::nullopt;
 }
 
 // The game time after which the title's opening fade is below half opacity (first run).
@@ -166,6 +189,7 @@ struct StartRuns {
     std::vector<double> firstMs, visibleMs, quitMs, baseFirstMs, baseQuitMs;
     std::string error;
     double visibleAt = 0;   // game seconds
+    Drawable game, base;
 };
 
 const StartRuns& startRuns() {
@@ -177,11 +201,12 @@ const StartRuns& startRuns() {
         for (int i = 0; i < RUNS && r.error.empty(); ++i) {
             std::filesystem::remove_all(dir);
             {
-                Child game({GAME, "--debug", "--data-dir", dir});
+                Child game({GAME, "--debug", "--window", WINDOW, "--data-dir", dir});
                 std::optional<double> first, visible;
                 while (!visible) {
                     const std::optional<std::string> l = game.line();
                     if (!l) break;
+                    if (const std::optional<Drawable> d = parseDrawable(*l)) r.game = *d;
                     const std::optional<Present> p = parsePresent(*l);
                     if (!p) continue;
                     if (!first) first = p->atMs - game.startMs;
@@ -198,8 +223,7 @@ const StartRuns& startRuns() {
             }
             {
                 Child base({MINIMAL});
-                const std::optional<std::string> l = base.line();
-                const std::optional<Present> p = l ? parsePresent(*l) : std::nullopt;
+                const std::optional<Present> p = firstPresent(base, r.base);
                 if (!p) {
                     r.error = "the baseline program did not present";
                     break;
@@ -227,6 +251,10 @@ void putStart(benchmark::State& state, const std::vector<double>& figure, const 
     state.counters["base_ms"] = b.median;
     state.counters["x_base"] = b.median > 0 ? f.median / b.median : 0;
     state.counters["runs"] = static_cast<double>(figure.size());
+    state.counters["game_px_w"] = r.game.width;
+    state.counters["game_px_h"] = r.game.height;
+    state.counters["base_px_w"] = r.base.width;
+    state.counters["base_px_h"] = r.base.height;
 }
 
 // Baseline: the minimal program's start to its one present.
@@ -252,12 +280,14 @@ void BM_PeakRssLargestStage(benchmark::State& state) {
     const support::TempDir folder("tangrelle-bench-rss");
     const std::string& dir = folder.path();
     std::vector<double> game, base;
+    Drawable gameSize, baseSize;
     long rss = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(dir);
         {
-            Child c({GAME, "--debug", "--stage", "12-60", "--data-dir", dir});
+            Child c({GAME, "--debug", "--window", WINDOW, "--stage", "12-60", "--data-dir", dir});
             while (const std::optional<std::string> l = c.line()) {
+                if (const std::optional<Drawable> d = parseDrawable(*l)) gameSize = *d;
                 const std::optional<Present> p = parsePresent(*l);
                 if (p && p->frame == 60) break;
             }
@@ -268,12 +298,16 @@ void BM_PeakRssLargestStage(benchmark::State& state) {
         }
         {
             Child c({MINIMAL});
-            if (c.line()) base.push_back(c.peakRssMb());
+            if (firstPresent(c, baseSize)) base.push_back(c.peakRssMb());
             c.quit(rss);
         }
     }
     bench::putSpread(state, "rss_mb", bench::spreadOf(game));
     state.counters["base_rss_mb"] = bench::spreadOf(base).median;
+    state.counters["game_px_w"] = gameSize.width;
+    state.counters["game_px_h"] = gameSize.height;
+    state.counters["base_px_w"] = baseSize.width;
+    state.counters["base_px_h"] = baseSize.height;
 }
 BENCHMARK(BM_PeakRssLargestStage)->Iterations(3)->Unit(benchmark::kMillisecond);
 

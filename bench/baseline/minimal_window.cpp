@@ -29,6 +29,9 @@ int main(int, char**) {
     SDL_RenderPresent(renderer);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    std::printf("Drawable: %d x %d pixels\n", w, h);
     std::printf("Frame 1 presented at %.3f ms, game time 0.000 s\n", ms);
     std::fflush(stdout);
     SDL_Event e;

@@ -6,6 +6,7 @@
 
 #include "generator/FrontMoves.h"
 #include "generator/MakeAutoConst.h"
+#include "platform/SeededBlockStream.h"
 #include "platform/SeededRandom.h"
 #include "rules/StageInfo.h"
 
@@ -40,16 +41,21 @@ int bitCount(uint64_t x) {
 void skipDraws(Random& random, int n, int times) {
     for (int k = 0; k < times; ++k) random.range(n);
 }
-void skipDraws(SeededRandom& random, int n, int times) { random.skipRange(n, times); }
+// The same for a SeededRandom or a SeededBlockStream, with the draws inlined.
+template <class Seeded>
+void skipDraws(Seeded& random, int n, int times) {
+    random.skipRange(n, times);
+}
 
 // Makes `times` draws of range(n) into out.
 void drawMany(Random& random, int n, int* out, int times) {
     for (int k = 0; k < times; ++k) out[k] = random.range(n);
 }
-void drawMany(SeededRandom& random, int n, int* out, int times) {
+template <class Seeded>
+void drawMany(Seeded& random, int n, int* out, int times) {
     // The contact lists hold 35 panels, 36 with the single cell.
-    if (n == 35) random.fillRangeOf<35>(out, times);
-    else if (n == 36) random.fillRangeOf<36>(out, times);
+    if (n == 35) random.template fillRangeOf<35>(out, times);
+    else if (n == 36) random.template fillRangeOf<36>(out, times);
     else random.fillRange(n, out, times);
 }
 
@@ -57,10 +63,11 @@ void drawMany(SeededRandom& random, int n, int* out, int times) {
 void followDraws(Random& random, int n, FrontMoves::Follower& follower, int times) {
     for (int k = 0; k < times; ++k) follower.step(random.range(n));
 }
-void followDraws(SeededRandom& random, int n, FrontMoves::Follower& follower, int times) {
+template <class Seeded>
+void followDraws(Seeded& random, int n, FrontMoves::Follower& follower, int times) {
     auto step = [&follower](int pick) { follower.step(pick); };
-    if (n == 35) random.forEachRangeOf<35>(times, step);
-    else if (n == 36) random.forEachRangeOf<36>(times, step);
+    if (n == 35) random.template forEachRangeOf<35>(times, step);
+    else if (n == 36) random.template forEachRangeOf<36>(times, step);
     else for (int k = 0; k < times; ++k) follower.step(random.range(n));
 }
 
@@ -222,17 +229,26 @@ MakeAutoResult StageGenerator::run(Random& random, Log* log) {
     if (log) log->write(formatBoard(toVector(board), w, false));
 
     isGoal = false;
-    // The search makes nearly all of the draws; a SeededRandom gets them without a virtual call.
+    // The search makes nearly all of the draws: a SeededRandom's reach it without a virtual
+    // call, made ahead in blocks where the processor has the vector instructions for that
+    // (same draws, same state after them; without them the blocks cost more than they save).
     searchBoard_ = board;
     path_ = goalUsePanelList;
     obstacles_ = 0;
     for (int i = 0; i < cellCount_; ++i)
         if (board[static_cast<std::size_t>(i)] == OBSTACLE) obstacles_ |= uint64_t{1} << i;
     const uint64_t free = freeCells(board), panels = panelCells(board);
-    if (auto* seeded = dynamic_cast<SeededRandom*>(&random))
+    auto* seeded = dynamic_cast<SeededRandom*>(&random);
+    if (seeded && !SeededBlockStream::vectorized()) {
         makeRoot(*seeded, free, panels, 0, 1);
-    else
+    } else if (seeded) {
+        if (stream_) stream_->restart(seeded->state());
+        else stream_ = std::make_unique<SeededBlockStream>(seeded->state());
+        makeRoot(*stream_, free, panels, 0, 1);
+        *seeded = SeededRandom(stream_->state());
+    } else {
         makeRoot(random, free, panels, 0, 1);
+    }
     if (log) log->write("END");
 
     out.loopCount = loopCount;

@@ -3,9 +3,11 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/SeededBlockStream.h"
 #include "platform/Services.h"
 
 namespace tangrelle {
@@ -84,8 +86,8 @@ private:
     };
 
     bool drawBoard(Board& board, int& firstCell, Random& random, Log* log, MakeAutoResult& out);
-    // One search step (instantiated for SeededRandom, with the draws inlined, and for any
-    // other Random) placing the panel of value loopNo; its free cells and panel cells are
+    // One search step (instantiated for SeededBlockStream and SeededRandom, with the draws
+    // inlined, and for any other Random) placing the panel of value loopNo; its free cells and panel cells are
     // `free` and `panels`. The path under way is kept in path_ and placed_, entry k for the
     // panel of value k: a step writes its own entry, which its siblings overwrite, so the
     // entries below loopNo are those of the path that led to it. The finished board is
@@ -151,6 +153,8 @@ private:
     std::array<uint64_t, MAX_PANELS> placed_{};  // cells of the panel of value k, k >= 1
     Board goalIndexArray{};
     UseList goalUsePanelList;
+    // The draws of a SeededRandom's runs, kept from run to run for its memory.
+    std::unique_ptr<SeededBlockStream> stream_;
 };
 
 }  // namespace tangrelle

@@ -21,6 +21,13 @@ void Director::start(const std::string& sceneName) {
 
 void Director::switchScene(const std::string& sceneName) { pendingScene_ = sceneName; }
 
+void Director::prepareScene(const std::string& sceneName) {
+    auto it = factories_.find(sceneName);
+    if (it == factories_.end() || !services_) return;
+    preview_.reset();
+    preview_ = std::make_unique<ScenePreview>(*services_, it->second, viewport_);
+}
+
 void Director::queuePointer(PointerPhase phase, Vec2 pixel) {
     Pending p;
     p.phase = phase;
@@ -39,6 +46,7 @@ void Director::queueWheel(float dy) { wheel_ += dy; }
 
 void Director::stop() {
     input_.reset();
+    preview_.reset();
     if (!screen_) return;
     // Routine frames and tween callbacks may refer to the derived screen's members, which
     // go before the Screen base: end them while the whole screen still exists.

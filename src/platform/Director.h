@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/InputDispatcher.h"
+#include "platform/ScenePreview.h"
 #include "platform/Screen.h"
 #include "platform/Toast.h"
 
@@ -25,6 +26,11 @@ public:
     void setServices(Services& services);        // before start()
     void start(const std::string& sceneName);    // builds and opens the first screen now
     void switchScene(const std::string& sceneName) override;
+    // Builds and opens a preview of the scene (see ScenePreview), kept until the next screen
+    // is built.
+    void prepareScene(const std::string& sceneName) override;
+    // The preview's nodes, null when there is none.
+    const Node* preview() const { return preview_ ? preview_->root() : nullptr; }
 
     // The screen is laid out again for a new shape at the start of the next tick.
     void setViewport(Viewport viewport) { viewport_ = viewport; }
@@ -72,6 +78,7 @@ private:
     Viewport laidOut_;            // the shape the screen was last laid out for
     Node* turnNotice_ = nullptr;  // on the overlay while sideways
     std::unique_ptr<Screen> screen_;
+    std::unique_ptr<ScenePreview> preview_;
     std::string sceneName_, pendingScene_;
     void deliverKey(const KeyPress& key);
     // A full-window picture on the overlay (a simulated ad) in front of the screen, or null.

@@ -133,6 +133,7 @@ void RecyclingList::layoutRows() {
                                        [r](const Alive& a) { return a.row == r; });
         if (shown) continue;
         Node* node = source_->rowView(*this, r);
+        ++filled_;
         if (node) alive_.push_back(Alive{r, node});
     }
     const float top = height * 0.5f;

@@ -39,6 +39,7 @@ public:
     float maxOffset() const;
     int aliveRowCount() const;         // rows currently shown
     int createdRowCount() const { return created_; }  // rows ever made from the template
+    long filledRowCount() const { return filled_; }   // rows the source has filled for showing
     Node& content() { return *content_; }
 
     static constexpr float DRAG_THRESHOLD = 8.0f;  // movement before a drag scrolls
@@ -65,6 +66,7 @@ private:
     Vec2 gesturePress_;               // press point of the gesture being scrolled
     bool dragging_ = false;
     int created_ = 0;
+    long filled_ = 0;
 };
 
 }  // namespace tangrelle

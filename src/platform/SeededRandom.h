@@ -82,6 +82,8 @@ public:
     explicit SeededRandom(uint64_t seed);
     // Goes on from the four state words of a stream position (not all zero).
     explicit SeededRandom(const std::array<uint64_t, 4>& state) : s_{state[0], state[1], state[2], state[3]} {}
+    // The four state words of the stream's position.
+    std::array<uint64_t, 4> state() const { return {s_[0], s_[1], s_[2], s_[3]}; }
 
     int range(int n) override {
         if (n <= 0) return 0;

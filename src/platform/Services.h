@@ -188,6 +188,9 @@ public:
     virtual ~SceneSwitcher() = default;
     // Takes effect at the end of the current frame; the old screen is discarded whole.
     virtual void switchScene(const std::string& sceneName) = 0;
+    // A hint that sceneName is switched to soon (a fade is under way): the front end may
+    // get its first frame's pictures ready meanwhile. Changes nothing the game sees.
+    virtual void prepareScene(const std::string& /*sceneName*/) {}
 };
 
 // Everything a screen may reach, passed in by the front end. Never global.

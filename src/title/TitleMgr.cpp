@@ -247,6 +247,10 @@ void TitleMgr::fadeAnime(const std::string& kbn) {
     const Color grey = Const::ColorConverter(Const::CL_FADE, 1.0f);
     const Color clear = Const::ColorConverter(Const::CL_FADE, 0.0f);
     SequenceRef seq = tweens().sequence();
+    // The play screen opens when this fade ends: its pictures are made ready while it runs.
+    const bool opensGame =
+        kbn == "SCENE" || (kbn == "CATEGORY" && services().store.getInt(Const::DATA_INIT, 0) != 2);
+    if (opensGame) services().scenes.prepareScene("GameScene");
     if (kbn != "INIT") {
         fadeImg->active = true;
         seq->append(tween::colorTo(*fadeImg, grey, Const::FADE_TIME));

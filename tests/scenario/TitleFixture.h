@@ -13,7 +13,8 @@
 
 namespace tangrelle::title_test {
 
-// Stands in for the play screen: it only counts how often it was opened.
+// Stands in for the play screen: it only counts how often it was opened, as the game's
+// screen or as a preview of it (which has services of its own).
 class StubGameScreen : public Screen {
 public:
     StubGameScreen(Services& services, const Viewport& viewport, int& opens)
@@ -30,6 +31,7 @@ protected:
     doubles::TestGame game;
     TitleOptions options;
     int gameOpens = 0;
+    int gamePreviews = 0;
     int titleOpens = 0;
 
     void SetUp() override {
@@ -39,7 +41,7 @@ protected:
             return std::make_unique<TitleMgr>(s, v, options);
         });
         game.director.registerScene("GameScene", [this](Services& s, const Viewport& v) {
-            return std::make_unique<StubGameScreen>(s, v, gameOpens);
+            return std::make_unique<StubGameScreen>(s, v, &s.audio == &game.audio ? gameOpens : gamePreviews);
         });
     }
 

@@ -78,8 +78,10 @@ TEST_F(TitleFixture, StartButtonBeforeTheTutorialGoesStraightIntoPlay) {
         openTitle();
         game.store.setInt(Const::DATA_HINT_USE, 2);
         game.store.setString(Const::DATA_DEF_PANEL_INFO, "1,1,2");
+        gamePreviews = 0;
         tapButton("CATEGORY");
         EXPECT_EQ(game.audio.played.back(), "title/click");
+        EXPECT_EQ(gamePreviews, 1);
         game.runFor(0.2f);
         EXPECT_EQ(gameOpens, 0);   // still fading to grey
         game.runFor(0.2f);
@@ -156,6 +158,28 @@ TEST_F(TitleFixture, StartingAStageFadesToGreyAndNeverBack) {
     EXPECT_GT(t.fadeImg->color.a, 0.9f);
     game.runFor(0.05f);
     EXPECT_EQ(gameOpens, 1);
+}
+
+// The fade into play carries a preview of the play screen (its pictures are made while the
+// title fades); the title's other fades carry none, and the preview goes with the switch.
+TEST_F(TitleFixture, OnlyTheFadesIntoPlayPreviewThePlayScreen) {
+    storeInitialised(2);
+    TitleMgr& t = openTitle();
+    tapButton("CATEGORY");
+    game.runFor(0.2f);
+    EXPECT_EQ(game.director.preview(), nullptr);
+    finishFade();
+    t.pushCategory(0);
+    finishFade();
+    EXPECT_EQ(gamePreviews, 0);
+    t.pushStage(0);
+    EXPECT_EQ(gamePreviews, 1);
+    EXPECT_NE(game.director.preview(), nullptr);
+    EXPECT_EQ(gameOpens, 0);
+    game.runFor(0.4f);
+    EXPECT_EQ(gameOpens, 1);
+    EXPECT_EQ(gamePreviews, 1);
+    EXPECT_EQ(game.director.preview(), nullptr);
 }
 
 TEST_F(TitleFixture, StageBackReturnsToTheLevelList) {

@@ -1,13 +1,14 @@
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <iostream>
 #include <limits>
 #include <set>
 #include <thread>
 
 #include "Args.h"
+#include "generator/SeededRuns.h"
 #include "generator/StageGenerator.h"
-#include "platform/SeededRandom.h"
 #include "rules/StageInfo.h"
 #include "rules/StageRules.h"
 
@@ -39,13 +40,6 @@ constexpr const char* HELP =
 // is at most one colour of a chequer board.
 int mostPieces(int width) {
     return std::min(StageInfo::MAX_PIECES, (width * width + 1) / 2);
-}
-
-uint64_t mix(uint64_t z) {
-    z += 0x9E3779B97F4A7C15ull;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
 }
 
 // Generator counts as given on the command line, before they are known to fit an int.
@@ -125,20 +119,10 @@ int runGenerate(Args& args) {
         return 2;
     }
 
-    const uint64_t base = mix(seed);
-    auto runOne = [&](long long index) -> std::string {
-        SeededRandom random(mix(base ^ mix(static_cast<uint64_t>(index))));
-        StageGenerator generator(s);
-        const MakeAutoResult r = generator.start(random, nullptr);
-        if (!r.isGoal) return {};
-        const int pieces = static_cast<int>(r.goalUsePanelList.size());
-        if (pieces < pMin || pieces > pMax) return {};
-        int holes = 0;
-        for (int v : r.goalIndexArray)
-            if (v == StageGenerator::OBSTACLE) ++holes;
-        if (holes < hMin || holes > hMax) return {};
-        return r.addStr;
-    };
+    // One generator a thread, kept for all of its runs (its tables are made once).
+    const StageFilter filter{pMin, pMax, hMin, hMax};
+    std::deque<SeededRuns> runners;   // not moved: a generator holds its stop flag
+    for (int j = 0; j < jobs; ++j) runners.emplace_back(s, seed, filter);
 
     std::set<std::string> seen;
     long long printed = 0, next = 0;
@@ -149,7 +133,8 @@ int runGenerate(Args& args) {
         std::vector<std::thread> workers;
         for (int j = 0; j < jobs; ++j) {
             workers.emplace_back([&, j] {
-                for (long long i = j; i < n; i += jobs) out[static_cast<std::size_t>(i)] = runOne(next + i);
+                SeededRuns& runs = runners[static_cast<std::size_t>(j)];
+                for (long long i = j; i < n; i += jobs) out[static_cast<std::size_t>(i)] = runs.run(next + i);
             });
         }
         for (std::thread& t : workers) t.join();

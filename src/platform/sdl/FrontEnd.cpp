@@ -178,6 +178,7 @@ bool FrontEnd::initVideo(std::string& error) {
     m.system->setLinkFallback([share = m.share.get()](const std::string& url) { share->copyLink(url); });
     m.capture = std::make_unique<FrameCapture>(*this);
     m.updateViewport();
+    if (m.config.debug) m.log.write("Drawable: " + std::to_string(m.drawW) + " x " + std::to_string(m.drawH) + " pixels");
     return true;
 }
 
@@ -198,6 +199,14 @@ LocalTime& FrontEnd::localTime() { return impl_->localTime; }
 ScreenCapture& FrontEnd::capture() { return *impl_->capture; }
 CodeExchange& FrontEnd::codes() { return impl_->codes; }
 int FrontEnd::drawableWidth() const { return impl_->drawW; }
+
+FrontEnd::DrawStats FrontEnd::drawStats() const {
+    DrawStats s;
+    if (impl_->nodeRenderer) s.drawnLastFrame = impl_->nodeRenderer->drawnLastFrame();
+    if (impl_->pictures) s.picturesRasterized = impl_->pictures->rasterizedCount();
+    if (impl_->texts) s.textsRendered = impl_->texts->renderedCount();
+    return s;
+}
 int FrontEnd::drawableHeight() const { return impl_->drawH; }
 
 void FrontEnd::attach(Director& director) {

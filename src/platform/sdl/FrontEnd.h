@@ -113,6 +113,15 @@ public:
     // Ctrl or Shift held in the event.
     void simulateKey(Key key, bool ctrl = false, bool shift = false);
 
+    // What the drawing has done so far, for the benchmarks: pictures drawn in the last frame,
+    // and pictures rasterized and text lines rendered since the start.
+    struct DrawStats {
+        int drawnLastFrame = 0;
+        long picturesRasterized = 0;
+        long textsRendered = 0;
+    };
+    DrawStats drawStats() const;
+
     int drawableWidth() const;
     int drawableHeight() const;
     void setWindowSize(int width, int height);

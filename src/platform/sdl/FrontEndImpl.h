@@ -89,6 +89,10 @@ struct FrontEnd::Impl {
     Vec2 windowToPixel(float x, float y) const;
     void toggleFullscreen();
     void draw();
+    // After a frame is presented: the pictures and texts of the screen the director is about
+    // to show (its preview), made for at most WARM_BUDGET_MS a frame.
+    void warmPreview();
+    static constexpr double WARM_BUDGET_MS = 3.0;
     bool createRenderer(std::string& error);
     void setIcon();
 };

@@ -232,6 +232,11 @@ void FrontEnd::Impl::keepFirstPlacement() {
     firstPlace.reset();
 }
 
+void FrontEnd::Impl::warmPreview() {
+    const Node* preview = director ? director->preview() : nullptr;
+    if (preview) nodeRenderer->warmTree(*preview, director->viewport(), WARM_BUDGET_MS);
+}
+
 void FrontEnd::Impl::draw() {
     Screen* screen = director ? director->screen() : nullptr;
     const Viewport viewport = director ? director->viewport() : Viewport{};
@@ -297,6 +302,7 @@ void FrontEnd::frame(float dt) {
     m.system->update(dt);
     m.draw();
     SDL_RenderPresent(m.renderer);
+    m.warmPreview();
     m.audio->update();
 }
 
@@ -340,6 +346,7 @@ int FrontEnd::run(const RunLimits& limits) {
             return 0;
         }
         SDL_RenderPresent(m.renderer);
+        m.warmPreview();
         if (m.config.debug && frames <= TIMED_FRAMES) {
             char line[120];
             std::snprintf(line, sizeof line, "Frame %ld presented at %.3f ms, game time %.3f s", frames,

@@ -1,6 +1,7 @@
 #include "platform/sdl/NodeRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace tangrelle::sdl {
@@ -38,6 +39,23 @@ void NodeRenderer::drawFrame(const Node* root, const Node* overlay, const Viewpo
     if (!root || !opensOpaque(*root, viewport)) SDL_RenderClear(renderer_);
     if (root) drawTree(*root, viewport, true);
     if (overlay) drawTree(*overlay, viewport, false);
+}
+
+bool NodeRenderer::warmTree(const Node& root, const Viewport& viewport, double budgetMs) {
+    warming_ = true;
+    warmUntil_ = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                         std::chrono::duration<double, std::milli>(budgetMs));
+    warmCut_ = false;
+    const int drawn = drawn_;
+    drawTree(root, viewport, true);
+    drawn_ = drawn;
+    warming_ = false;
+    return !warmCut_;
+}
+
+bool NodeRenderer::warmTimeUp() {
+    if (!warmCut_ && std::chrono::steady_clock::now() >= warmUntil_) warmCut_ = true;
+    return warmCut_;
 }
 
 void NodeRenderer::drawTree(const Node& root, const Viewport& viewport, bool isScreenRoot) {
@@ -191,6 +209,13 @@ void NodeRenderer::drawPicture(const Node& node, const Placement& placement, boo
     // whole box spares rasterizing full-screen covers pixel by pixel.
     constexpr int FLAT_RASTER = 32;
     const bool flat = node.picture == "ui/white";
+    if (warming_) {
+        // The raster the draw below asks for (untinted: a tint is baked only once it has
+        // been drawn for a few frames); nothing reaches the target.
+        if (!(flat && p.angle == 0.0f) && !warmTimeUp())
+            pictures_.get(node.picture, flat ? std::min(rw, FLAT_RASTER) : rw, flat ? std::min(rh, FLAT_RASTER) : rh);
+        return;
+    }
     if (flat && p.angle == 0.0f) {
         // A plain white square is just its colour: a filled rectangle is the cheapest way to
         // draw it (the full-screen covers and backdrops).
@@ -289,6 +314,10 @@ void NodeRenderer::drawText(const Node& node, const Placement& p) {
     const uint32_t rgb = (uint32_t{channel(text.color.r * node.color.r)} << 16) |
                          (uint32_t{channel(text.color.g * node.color.g)} << 8) |
                          uint32_t{channel(text.color.b * node.color.b)};
+    if (warming_) {
+        if (!warmTimeUp()) texts_.get(text.value, px, rgb, text.align);
+        return;
+    }
     const TextCache::Rendered r = texts_.get(text.value, px, rgb, text.align);
     if (!r.texture) return;
     // Drawn unscaled at the font's whole pixel size, on whole pixels: crisp glyphs.

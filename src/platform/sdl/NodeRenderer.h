@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <optional>
 
 #include "platform/Node.h"
@@ -32,6 +33,12 @@ public:
 
     int drawnLastFrame() const { return drawn_; }
 
+    // Walks a tree as drawTree would and makes the pictures and texts it would draw, without
+    // drawing: for a screen about to be shown. Stops making them once budgetMs have passed;
+    // true when nothing was left out (a later call goes on where this one stopped, as what
+    // was made is found in the caches).
+    bool warmTree(const Node& root, const Viewport& viewport, double budgetMs);
+
 private:
     struct Placement {
         float cx = 0, cy = 0;        // centre in SDL pixels (y down)
@@ -54,6 +61,7 @@ private:
     void drawPicture(const Node& node, const Placement& p, bool background);
     void drawText(const Node& node, const Placement& p);
     void drawTurned(const Node& node, SDL_Texture* texture, int tw, int th, const Placement& p);
+    bool warmTimeUp();
 
     SDL_Renderer* renderer_;
     PictureCache& pictures_;
@@ -67,6 +75,9 @@ private:
     std::optional<SDL_Rect> clip_;
     int drawn_ = 0;
     const Node* cover_ = nullptr;   // nothing is drawn until this node is reached
+    bool warming_ = false;          // inside warmTree
+    bool warmCut_ = false;          // its budget ran out
+    std::chrono::steady_clock::time_point warmUntil_;
 };
 
 }  // namespace tangrelle::sdl

@@ -246,6 +246,7 @@ PictureCache::Picture PictureCache::store(const std::string& key, const std::str
     size_t bytes = 0;
     bool opaque = false;
     SDL_Texture* texture = rasterize(src, width, height, tint, bytes, opaque);
+    ++rasterized_;
     if (!texture) {
         // Its size was read from its first tag; the rest does not rasterize.
         if (!loadableSvg(src)) markMissing(src, "Sprite does not rasterize: " + dir_ + "/" + id + ".svg");

@@ -47,6 +47,8 @@ public:
     static constexpr size_t BYTE_BUDGET = 96u * 1024u * 1024u;
 
     size_t textureCount() const { return entries_.size(); }
+    // Rasters made so far (cache misses, baked tints included).
+    long rasterizedCount() const { return rasterized_; }
     size_t bytesUsed() const { return bytes_; }
 
 private:
@@ -87,6 +89,7 @@ private:
     bool readablePixels_ = false;   // the renderer's textures can be read back when locked
     std::list<std::string> order_;     // most recent first
     size_t bytes_ = 0;
+    long rasterized_ = 0;
     SDL_Surface* pixels_ = nullptr;
     std::string pixelsKey_;
 };

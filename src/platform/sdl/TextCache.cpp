@@ -25,6 +25,7 @@ TextCache::Rendered TextCache::get(const std::string& value, int pixelSize, uint
     const SDL_Color color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
                           static_cast<Uint8>(rgb), 255};
     SDL_Surface* surface = nullptr;
+    ++rendered_;
     if (value.find('\n') != std::string::npos) {
         TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                       : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT

@@ -28,6 +28,8 @@ public:
     // rgb is 0xRRGGBB. An empty string or a failed render gives no texture.
     Rendered get(const std::string& value, int pixelSize, uint32_t rgb, TextAlign align);
     void clear();
+    // Lines rendered so far (cache misses).
+    long renderedCount() const { return rendered_; }
 
     static constexpr size_t CAPACITY = 256;
 
@@ -40,6 +42,7 @@ private:
     FontCache& fonts_;
     std::unordered_map<std::string, Entry> entries_;
     std::list<std::string> order_;
+    long rendered_ = 0;
 };
 
 }  // namespace tangrelle::sdl
