@@ -33,8 +33,9 @@ public:
 
 ScenePreview::ScenePreview(const Services& real, const Factory& factory, const Viewport& viewport)
     : store_(real.store), random_(copyOfStream(real.random)), viewport_(viewport) {
+    // The screens previewed never hand codes on: the real exchange fills the place.
     services_ = std::make_unique<Services>(Services{store_, random_, log_, audio_, real.system, ads_, real.share,
-                                                    real.keyboard, real.time, real.capture, scenes_});
+                                                    real.keyboard, real.time, real.capture, scenes_, real.codes});
     screen_ = factory(*services_, viewport_);
     if (!screen_) return;
     screen_->relayout();
