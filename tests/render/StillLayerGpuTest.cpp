@@ -1,7 +1,8 @@
 // The still layer on a GPU renderer shows what drawing every picture would: a scene with an
 // opaque background, a decoration drifting under translucent, tinted, clipped, turned and
 // mirrored pictures, and one picture fading over them, drawn frame by frame with the layer
-// and without it. Runs on the offscreen video driver when it offers such a renderer.
+// (into the window, drawing all of it or only where it changed) and without it (into a
+// texture). Runs on the offscreen video driver when it offers such a renderer.
 #include <SDL.h>
 
 #include <algorithm>
@@ -48,14 +49,21 @@ int largestDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t
     return most;
 }
 
-std::vector<uint32_t> drawn(SDL_Renderer* renderer, sdl::NodeRenderer& nodes, const Node& root, const Viewport& v) {
+// Draws the frame into `target` (nullptr: the window) and reads it back.
+std::vector<uint32_t> drawn(SDL_Renderer* renderer, SDL_Texture* target, sdl::NodeRenderer& nodes, const Node& root,
+                            const Viewport& v) {
+    SDL_SetRenderTarget(renderer, target);
     nodes.drawFrame(&root, nullptr, v);
     std::vector<uint32_t> pixels(static_cast<size_t>(W * H), 0);
     SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(), W * 4);
+    SDL_SetRenderTarget(renderer, nullptr);
     return pixels;
 }
 
-TEST(StillLayerOnAGpuRenderer, ShowsWhatDrawingEveryPictureShows) {
+class StillLayerOnAGpuRenderer : public ::testing::TestWithParam<bool> {};
+
+TEST_P(StillLayerOnAGpuRenderer, ShowsWhatDrawingEveryPictureShows) {
+    const bool keepsPixels = GetParam();
     const support::TempDir assetsDir("tangrelle-assets");
     writeSprites(assetsDir.path() + "/sprites");
     GpuWindow gpu(W, H);
@@ -69,6 +77,10 @@ TEST(StillLayerOnAGpuRenderer, ShowsWhatDrawingEveryPictureShows) {
     sdl::NodeRenderer withLayer(gpu.renderer, pictures, texts);
     sdl::NodeRenderer without(gpu.renderer, pictures, texts);
     without.setStillLayer(false);
+    // The window is never presented here, so it keeps its pixels from frame to frame.
+    withLayer.setWindowKeepsPixels(keepsPixels);
+    SDL_Texture* reference = SDL_CreateTexture(gpu.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, W, H);
+    ASSERT_NE(reference, nullptr);
 
     Viewport v;
     v.pixelWidth = W;
@@ -91,20 +103,33 @@ TEST(StillLayerOnAGpuRenderer, ShowsWhatDrawingEveryPictureShows) {
     Node* fading = picture(root, "test/dot", {60, 240}, {200, 200});
 
     int most = 0;
+    long redrawn = 0;
     for (int frame = 0; frame < 12; ++frame) {
         decor->position.x += 37.0f;            // drifts under the tiles
         fading->color.a = 0.1f + 0.07f * static_cast<float>(frame);
-        const std::vector<uint32_t> a = drawn(gpu.renderer, withLayer, root, v);
-        const std::vector<uint32_t> b = drawn(gpu.renderer, without, root, v);
-        if (b == std::vector<uint32_t>(b.size(), 0u)) GTEST_SKIP() << "the window's pixels cannot be read back here";
+        const std::vector<uint32_t> a = drawn(gpu.renderer, nullptr, withLayer, root, v);
+        const std::vector<uint32_t> b = drawn(gpu.renderer, reference, without, root, v);
+        if (a == std::vector<uint32_t>(a.size(), 0u)) GTEST_SKIP() << "the window's pixels cannot be read back here";
         most = std::max(most, largestDifference(a, b));
+        redrawn = withLayer.redrawnPixelsLastFrame();
     }
+    SDL_DestroyTexture(reference);
     // Premultiplied colours in 8 bits round a little differently from blending one by one.
     EXPECT_LE(most, 2);
     EXPECT_GE(withLayer.fromStillLayerLastFrame(), 24) << "the layer was not used";
     EXPECT_LE(withLayer.stillLayerRedraws(), 2) << "steady frames drew the layer anew";
     EXPECT_EQ(without.fromStillLayerLastFrame(), 0);
+    if (keepsPixels) {
+        EXPECT_LT(redrawn, W * H / 2) << "the whole window was drawn again";
+    } else {
+        EXPECT_EQ(redrawn, W * H);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(AllOrChangedParts, StillLayerOnAGpuRenderer, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "OnlyWhereChanged" : "Whole";
+                         });
 
 }  // namespace
 }  // namespace tangrelle::rendertest

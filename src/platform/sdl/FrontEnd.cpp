@@ -195,6 +195,9 @@ Audio& FrontEnd::audio() { return *impl_->audio; }
 System& FrontEnd::system() { return *impl_->system; }
 Share& FrontEnd::share() { return *impl_->share; }
 bool FrontEnd::acceleratedRendererMissing() const { return impl_->acceleratedMissing; }
+void FrontEnd::setWindowKeepsPixels(bool keeps) {
+    if (impl_->nodeRenderer) impl_->nodeRenderer->setWindowKeepsPixels(keeps);
+}
 Keyboard& FrontEnd::keyboard() { return impl_->keyboard; }
 LocalTime& FrontEnd::localTime() { return impl_->localTime; }
 ScreenCapture& FrontEnd::capture() { return *impl_->capture; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_set>
 
 namespace tangrelle::sdl {
 
@@ -85,6 +86,7 @@ const SDL_BlendMode NodeRenderer::layerOver_ = SDL_ComposeCustomBlendMode(
 void NodeRenderer::drawFrame(const Node* root, const Node* overlay, const Viewport& viewport) {
     drawn_ = 0;
     fromLayer_ = 0;
+    redrawnPixels_ = 0;
     pictures_.beginFrame();
     SDL_SetRenderDrawColor(renderer_, CLEAR_COLOR.r, CLEAR_COLOR.g, CLEAR_COLOR.b, CLEAR_COLOR.a);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -99,33 +101,147 @@ void NodeRenderer::drawFrame(const Node* root, const Node* overlay, const Viewpo
         for (const Item& item : items_) looks_.push_back(item.layer);
         const StillLayerPlan::Frame frame = plan_.plan(looks_);
         if (frame.layer != StillLayerPlan::Layer::None && readyStillLayer(frame)) {
-            if (!frame.opaque && !opaque) {
-                SDL_SetRenderDrawColor(renderer_, CLEAR_COLOR.r, CLEAR_COLOR.g, CLEAR_COLOR.b, CLEAR_COLOR.a);
-                SDL_RenderClear(renderer_);
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(renderer_, &w, &h);
+            std::vector<SDL_Rect> boxes;
+            if (keepsPixels_ && shownValid_ && w == shownW_ && h == shownH_ && changedBoxes(w, h, boxes)) {
+                // Only where this frame differs from the one the window shows.
+                for (const SDL_Rect& box : boxes) {
+                    drawLayered(frame, opaque, &box);
+                    redrawnPixels_ += static_cast<long>(box.w) * box.h;
+                }
+            } else {
+                drawLayered(frame, opaque, nullptr);
+                redrawnPixels_ = static_cast<long>(w) * h;
             }
-            for (size_t i = 0; i < frame.at && i < items_.size(); ++i) drawItem(items_[i]);
-            setClip(std::nullopt);
-            SDL_SetTextureBlendMode(layer_, frame.opaque ? SDL_BLENDMODE_NONE : layerOver_);
-            SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
-            ++drawn_;
-            for (size_t i = frame.at; i < items_.size(); ++i)
-                if (!frame.inLayer[i]) drawItem(items_[i]);
-                else ++fromLayer_;
-            setClip(std::nullopt);
+            shown_ = looks_;
+            shownValid_ = true;
+            shownW_ = w;
+            shownH_ = h;
             return;
         }
     }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    redrawnPixels_ = static_cast<long>(w) * h;
+    shown_ = looks_;
+    shownValid_ = stillLayerOn_;
+    shownW_ = w;
+    shownH_ = h;
     SDL_SetRenderDrawColor(renderer_, CLEAR_COLOR.r, CLEAR_COLOR.g, CLEAR_COLOR.b, CLEAR_COLOR.a);
     if (!opaque) SDL_RenderClear(renderer_);
     for (const Item& item : items_) drawItem(item);
     setClip(std::nullopt);
 }
 
-void NodeRenderer::drawTree(const Node& root, const Viewport& viewport, bool isScreenRoot) {
-    items_.clear();
-    gather(root, viewport, isScreenRoot);
-    for (const Item& item : items_) drawItem(item);
+// The frame with its still layer: what comes before the layer, the layer, what is drawn over
+// it; all of it, or only inside `within`.
+void NodeRenderer::drawLayered(const StillLayerPlan::Frame& frame, bool opaque, const SDL_Rect* within) {
+    const auto touches = [within](const Item& item) {
+        const PixelBox& b = item.layer.box;
+        return !within || b.overlaps(PixelBox{within->x, within->y, within->x + within->w, within->y + within->h});
+    };
+    if (!frame.opaque && !opaque) {
+        setClip(std::nullopt);
+        SDL_SetRenderDrawColor(renderer_, CLEAR_COLOR.r, CLEAR_COLOR.g, CLEAR_COLOR.b, CLEAR_COLOR.a);
+        if (within) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer_, within);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        } else {
+            SDL_RenderClear(renderer_);
+        }
+    }
+    for (size_t i = 0; i < frame.at && i < items_.size(); ++i)
+        if (touches(items_[i])) drawItemWithin(items_[i], within);
     setClip(std::nullopt);
+    SDL_SetTextureBlendMode(layer_, frame.opaque ? SDL_BLENDMODE_NONE : layerOver_);
+    SDL_RenderCopy(renderer_, layer_, within, within);
+    ++drawn_;
+    for (size_t i = frame.at; i < items_.size(); ++i) {
+        if (frame.inLayer[i])
+            ++fromLayer_;
+        else if (touches(items_[i]))
+            drawItemWithin(items_[i], within);
+    }
+    setClip(std::nullopt);
+}
+
+// The boxes of the window where this frame differs from the one it shows: where a drawing
+// came, went or changed. false when too much changed for drawing parts to be worth it.
+bool NodeRenderer::changedBoxes(int w, int h, std::vector<SDL_Rect>& boxes) const {
+    constexpr size_t MAX_BOXES = 6;
+    std::unordered_set<uint64_t> before, now;
+    for (const LayerItem& item : shown_) before.insert(item.look);
+    for (const LayerItem& item : looks_) now.insert(item.look);
+    if (before.size() != shown_.size() || now.size() != looks_.size()) return false;
+    // What stayed must stay in the same order.
+    std::vector<uint64_t> keptBefore, keptNow;
+    for (const LayerItem& item : shown_)
+        if (now.count(item.look)) keptBefore.push_back(item.look);
+    for (const LayerItem& item : looks_)
+        if (before.count(item.look)) keptNow.push_back(item.look);
+    if (keptBefore != keptNow) return false;
+    std::vector<PixelBox> changed;
+    const PixelBox window{0, 0, w, h};
+    const auto add = [&](PixelBox b) {
+        b = PixelBox{std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, w), std::min(b.y1, h)};
+        if (b.overlaps(window)) changed.push_back(b);
+    };
+    for (const LayerItem& item : shown_)
+        if (!now.count(item.look)) add(item.box);
+    for (const LayerItem& item : looks_)
+        if (!before.count(item.look)) add(item.box);
+    const auto join = [](const PixelBox& a, const PixelBox& b) {
+        return PixelBox{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+    };
+    const auto area = [](const PixelBox& b) { return static_cast<long>(b.x1 - b.x0) * (b.y1 - b.y0); };
+    // Overlapping boxes become one; then the pair that grows least when joined, until few are left.
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < changed.size() && !joined; ++i)
+            for (size_t j = i + 1; j < changed.size() && !joined; ++j)
+                if (changed[i].overlaps(changed[j])) {
+                    changed[i] = join(changed[i], changed[j]);
+                    changed.erase(changed.begin() + static_cast<long>(j));
+                    joined = true;
+                }
+    }
+    while (changed.size() > MAX_BOXES) {
+        size_t bi = 0, bj = 1;
+        long best = -1;
+        for (size_t i = 0; i < changed.size(); ++i)
+            for (size_t j = i + 1; j < changed.size(); ++j) {
+                const long growth = area(join(changed[i], changed[j])) - area(changed[i]) - area(changed[j]);
+                if (best < 0 || growth < best) {
+                    best = growth;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        changed[bi] = join(changed[bi], changed[bj]);
+        changed.erase(changed.begin() + static_cast<long>(bj));
+    }
+    long total = 0;
+    for (const PixelBox& b : changed) total += area(b);
+    if (total * 2 > static_cast<long>(w) * h) return false;
+    boxes.clear();
+    for (const PixelBox& b : changed) boxes.push_back(SDL_Rect{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+    return true;
+}
+
+void NodeRenderer::drawItemWithin(const Item& item, const SDL_Rect* within) {
+    if (!within) {
+        drawItem(item);
+        return;
+    }
+    SDL_Rect clip = *within;
+    if (item.clip && !SDL_IntersectRect(&*item.clip, within, &clip)) return;
+    setClip(clip);
+    if (item.text)
+        drawText(*item.node, item.p);
+    else
+        drawPicture(*item.node, item.p, item.background);
 }
 
 // Makes the still layer's texture ready for the frame, drawing it anew when the plan says

@@ -51,7 +51,18 @@ public:
     // The still layer on or off (on by default where the renderer can have one).
     void setStillLayer(bool on);
     // The renderer lost what was drawn into its textures.
-    void stillLayerLost() { plan_.forget(); }
+    void stillLayerLost() {
+        plan_.forget();
+        shownValid_ = false;
+    }
+    // The window keeps its pixels from one frame to the next (a WebGL canvas made to preserve
+    // its drawing buffer): a frame then draws only where it differs from the last one.
+    void setWindowKeepsPixels(bool keeps) {
+        keepsPixels_ = keeps;
+        shownValid_ = false;
+    }
+    // Window pixels drawn anew in the last frame.
+    long redrawnPixelsLastFrame() const { return redrawnPixels_; }
 
 private:
     struct Placement {
@@ -79,6 +90,9 @@ private:
     void addItem(const Node& node, const Placement& p, bool text, bool background);
     void drawItem(const Item& item);
     bool readyStillLayer(const StillLayerPlan::Frame& frame);
+    void drawLayered(const StillLayerPlan::Frame& frame, bool opaque, const SDL_Rect* within);
+    bool changedBoxes(int w, int h, std::vector<SDL_Rect>& boxes) const;
+    void drawItemWithin(const Item& item, const SDL_Rect* within);
     PixelBox boxOfPicture(const Node& node, Placement p, bool background) const;
     PixelBox boxOfText(const Node& node, const Placement& p);
     void setClip(const std::optional<SDL_Rect>& clip);
@@ -115,6 +129,11 @@ private:
     int fromLayer_ = 0;
     long layerRedraws_ = 0;
     SDL_BlendMode blendMode_ = SDL_BLENDMODE_BLEND;   // of translucent drawings
+    bool keepsPixels_ = false;
+    std::vector<LayerItem> shown_;   // what the window shows, when shownValid_
+    bool shownValid_ = false;
+    int shownW_ = 0, shownH_ = 0;
+    long redrawnPixels_ = 0;
     static const SDL_BlendMode intoLayer_;
     static const SDL_BlendMode layerOver_;
 };
