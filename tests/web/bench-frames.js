@@ -1,5 +1,6 @@
 // Frame figures of the page beside its floor (not a test: prints numbers).
-// Usage: node tests/web/bench-frames.js (bench.js runs it too).
+// Usage: node tests/web/bench-frames.js (bench.js runs it too). TG_BENCH_BEFORE=DIR measures
+// another build of the page (say, the one before a change) beside it in the same run.
 //
 // The floor is a page built here from floor/floor.c with the same emcc and the game's own
 // SDL2 web build: it clears and presents a canvas of the same size on every frame, the
@@ -152,6 +153,7 @@ async function run() {
   const floorDir = buildFloor();
   const server = await S.startServer();
   const floorServer = await S.startServer(0, floorDir);
+  const beforeServer = process.env.TG_BENCH_BEFORE ? await S.startServer(0, process.env.TG_BENCH_BEFORE) : null;
   const executablePath = pinnedChromium();
   const out = [`frames: chromium pinned to cores ${CORES} (taskset), SwiftShader WebGL, ${SECONDS} s a figure`];
   try {
@@ -164,12 +166,17 @@ async function run() {
       const cdp = await context.newCDPSession(page);
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
       const floor = await floorFrames(page, floorServer.url);
+      const before = beforeServer ? await gameFrames(page, beforeServer.url) : null;
       const game = await gameFrames(page, server.url);
       await context.close();
       fs.rmSync(profile, { recursive: true, force: true });
       out.push(`scale ${scale} (${game.size.join(' x ')} pixels; floor ${floor.size.join(' x ')})` +
         (throttle > 1 ? `, CPU throttled ${throttle}x` : ''));
       out.push('  ' + line('floor (clear + present)', floor.still));
+      if (before) {
+        out.push('  ' + line(`before: busy ${BUSY.stage}, held still`, before.still));
+        out.push('  ' + line(`before: busy ${BUSY.stage}, moving`, before.moved));
+      }
       out.push('  ' + line(`busy ${BUSY.stage}, piece held still`, game.still));
       out.push('  ' + line(`busy ${BUSY.stage}, piece moving`, game.moved));
     }
@@ -177,6 +184,7 @@ async function run() {
     fs.rmSync(executablePath, { force: true });
     await server.stop();
     await floorServer.stop();
+    if (beforeServer) await beforeServer.stop();
   }
   return out;
 }
