@@ -23,3 +23,8 @@ target_link_libraries(fuzz_script PRIVATE tangrelle_game tangrelle_sdl)
 # bonus list, and the clear recorder that rewrites them.
 tg_fuzz_target(fuzz_stored_values ${TG_ROOT}/fuzz/StoredValuesFuzz.cpp)
 target_link_libraries(fuzz_stored_values PRIVATE tangrelle_game tangrelle_test_support)
+
+# Texts given as transfer codes: refused, or read into progress that writes back the same,
+# and taken into a store without losing its clears.
+tg_fuzz_target(fuzz_transfer_code ${TG_ROOT}/fuzz/TransferCodeFuzz.cpp)
+target_link_libraries(fuzz_transfer_code PRIVATE tangrelle_game tangrelle_test_support)

@@ -7,7 +7,7 @@
 #   build-fuzz/<target> FILE
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets=(fuzz_stage_info fuzz_script fuzz_stored_values)
+targets=(fuzz_stage_info fuzz_script fuzz_stored_values fuzz_transfer_code)
 if [ $# -ne 2 ] || ! [[ $2 =~ ^[0-9]+$ ]]; then
   echo "usage: scripts/fuzz.sh TARGET|all SECONDS   (targets: ${targets[*]})" >&2
   exit 2

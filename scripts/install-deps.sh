@@ -2,7 +2,7 @@
 # Installs the Debian packages the game needs to build, run and test, when missing.
 set -euo pipefail
 packages=(
-  build-essential cmake pkg-config git python3
+  build-essential cmake pkg-config git python3 procps
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev sqlite3 libfontconfig-dev fontconfig
   fonts-motoya-l-maruberi

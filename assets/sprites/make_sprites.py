@@ -229,6 +229,41 @@ def cells():
     write("ui/round", 100, 100, '<rect x="0" y="0" width="100" height="100" rx="18" fill="#FFFFFF"/>\n')
     # Toasts and notices: a wide pill whose ends stay round at the heights they are drawn at.
     write("ui/pill", 600, 100, '<rect x="0" y="0" width="600" height="100" rx="50" fill="#FFFFFF"/>\n')
+    # Rounded cards of any size are put together from discs at the corners and plain bars.
+    write("ui/disc", 100, 100, '<circle cx="50" cy="50" r="50" fill="#FFFFFF"/>\n')
+    focus_ring()
+
+
+# The keyboard focus ring, put together from four corners and straight edges so that it stays
+# crisp around a box of any shape: an ink band, a sunflower band and an ink band, FOCUS_BAND
+# units across, the corners' outer radius FOCUS_CORNER.
+FOCUS_BAND = 10
+FOCUS_CORNER = 24
+FOCUS_GLOW = "#FFD23F"
+
+
+def focus_ring():
+    t, c = FOCUS_BAND, FOCUS_CORNER
+    mid = c - t / 2
+    arcs = {
+        # corner id: (arc start, arc end, sweep), centre at the inner corner of the square
+        "tl": ((c - mid, c), (c, c - mid), (c, c)),
+        "tr": ((0, c - mid), (mid, c), (0, c)),
+        "bl": ((c, mid), (c - mid, 0), (c, 0)),
+        "br": ((mid, 0), (0, mid), (0, 0)),
+    }
+    for name, (a, b, _centre) in arcs.items():
+        d = f"M {fmt(a[0])} {fmt(a[1])} A {fmt(mid)} {fmt(mid)} 0 0 1 {fmt(b[0])} {fmt(b[1])}"
+        write(f"ui/focus_{name}", c, c,
+              f'<path d="{d}" fill="none" stroke="{INK}" stroke-width="{t}"/>\n'
+              f'<path d="{d}" fill="none" stroke="{FOCUS_GLOW}" stroke-width="{t / 2}"/>\n')
+    q = t / 4
+    write("ui/focus_h", 100, t,
+          f'<rect x="0" y="0" width="100" height="{t}" fill="{INK}"/>\n'
+          f'<rect x="0" y="{fmt(q)}" width="100" height="{fmt(t / 2)}" fill="{FOCUS_GLOW}"/>\n')
+    write("ui/focus_v", t, 100,
+          f'<rect x="0" y="0" width="{t}" height="100" fill="{INK}"/>\n'
+          f'<rect x="{fmt(q)}" y="0" width="{fmt(t / 2)}" height="100" fill="{FOCUS_GLOW}"/>\n')
 
 
 # ---------------------------------------------------------------- background ------------

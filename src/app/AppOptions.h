@@ -35,6 +35,8 @@ struct AppOptions {
     std::optional<int> generatorWidth, generatorOneCount, generatorAroundCount, generatorBlankCount;
     std::optional<uint64_t> seed;        // --seed N; unset: from the clock
     int windowWidth = 0, windowHeight = 0;       // --window WxH; 0: fitted to the screen
+    bool exportProgress = false;         // --export-progress: print the transfer code, exit
+    std::optional<std::string> importCode;   // --import-progress CODE: take it in, exit
     // Window sides accepted by --window, in points: from a quarter of the layout's width
     // to what large displays show (a larger window costs seconds a frame).
     static constexpr int MIN_WINDOW_SIDE = 160;

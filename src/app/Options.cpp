@@ -80,7 +80,10 @@ std::string usageText() {
            "  --screenshot-dir DIR    folder of the screenshots taken with the A key\n"
            "  --width N --one N --around N --blank N   stage generator settings (width 4..8,\n"
            "                          one 0..11, around + blank at most width*width-2)\n"
-           "  --debug                 extra diagnostics in the log\n";
+           "  --debug                 extra diagnostics in the log\n"
+           "  --export-progress       print the progress as a transfer code and exit\n"
+           "  --import-progress CODE  add a transfer code's progress to this player's and exit\n"
+           "                          (status 2 with the reason when the code is refused)\n";
 }
 
 ParseResult parseArguments(int argc, const char* const* argv) {
@@ -163,6 +166,11 @@ ParseResult parseArguments(int argc, const char* const* argv) {
             uint64_t seed = 0;
             if (!value(text) || !parseInteger(text, seed)) return fail("--seed needs a whole number from 0 to 18446744073709551615");
             o.seed = seed;
+        } else if (arg == "--export-progress") {
+            o.exportProgress = true;
+        } else if (arg == "--import-progress") {
+            if (!value(text)) return fail("--import-progress needs a transfer code");
+            o.importCode = text;
         } else if (arg == "--window") {
             if (!value(text) || !parseSize(text, o.windowWidth, o.windowHeight))
                 return fail("--window needs WIDTHxHEIGHT, for example 480x852");
@@ -175,6 +183,7 @@ ParseResult parseArguments(int argc, const char* const* argv) {
     }
     if (const std::string error = generatorSettingsError(o); !error.empty()) return fail(error);
     if (o.stage && !sceneGiven) o.sceneName = "GameScene";
+    if (o.exportProgress && o.importCode) return fail("--export-progress and --import-progress go one at a time");
     if (afterGiven && o.screenshotPath.empty()) return fail("--after goes with --screenshot FILE");
     return result;
 }

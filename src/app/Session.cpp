@@ -46,7 +46,8 @@ Session::Session(const AppOptions& options, sdl::FrontEnd& frontEnd, SettingsSto
                 frontEnd.keyboard(),
                 frontEnd.localTime(),
                 frontEnd.capture(),
-                director_} {
+                director_,
+                overrides.codes ? *overrides.codes : frontEnd.codes()} {
     director_.setServices(services_);
     ads_.followViewport(director_.viewport());
     frontEnd.attach(director_);

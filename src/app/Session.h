@@ -18,6 +18,7 @@ sdl::FrontEndConfig frontEndConfigOf(const AppOptions& options, const std::strin
 struct ServiceOverrides {
     Audio* audio = nullptr;
     Share* share = nullptr;
+    CodeExchange* codes = nullptr;
 };
 
 // One run of the game, alike on the desktop and in the page: the director, the seeded

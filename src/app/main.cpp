@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "app/AppOptions.h"
+#include "app/ProgressCommands.h"
 #include "app/ScriptPlayer.h"
 #include "app/Session.h"
 #include "platform/PrintableText.h"
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
     // Start-up failures also go to a message box for a player who started the game from the
     // desktop and sees no terminal; automated runs (screenshots, counted frames, scripts)
     // keep to stderr and never wait for a click. The exit code stays 1.
-    const bool automated = !options.screenshotPath.empty() || options.frames > 0 || !options.scriptPath.empty();
+    const bool automated = !options.screenshotPath.empty() || options.frames > 0 || !options.scriptPath.empty() ||
+                           wantsProgressCommand(options);
     auto failAtStart = [automated](const std::string& message) {
         const int code = fail(message, 1);
         if (!automated) sdl::showErrorBox("Tangrelle", message);
@@ -60,6 +62,9 @@ int main(int argc, char** argv) {
     // The store comes first: nothing else starts when the player's data cannot be kept.
     std::unique_ptr<SqliteStore> sqlite = SqliteStore::open(frontEnd.writableDir(), frontEnd.log(), error);
     if (!sqlite) return failAtStart("cannot open the settings store: " + error);
+    // Exporting or importing progress needs the store only: no window opens.
+    if (wantsProgressCommand(options))
+        return runProgressCommand(options, *sqlite, options.japanese.value_or(false), std::cout, std::cerr);
     // A lock file deleted while the game runs (alone or with the folder) is taken again
     // before the next write, so that a copy started later is refused. When a copy started
     // meanwhile holds it, this one goes on writing all the same: each write reads what it

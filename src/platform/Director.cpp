@@ -22,7 +22,17 @@ void Director::start(const std::string& sceneName) {
 void Director::switchScene(const std::string& sceneName) { pendingScene_ = sceneName; }
 
 void Director::queuePointer(PointerPhase phase, Vec2 pixel) {
-    pointer_.push_back(Pending{phase, pixel});
+    Pending p;
+    p.phase = phase;
+    p.pixel = pixel;
+    pointer_.push_back(p);
+}
+
+void Director::queueKey(KeyPress key) {
+    Pending p;
+    p.isKey = true;
+    p.key = key;
+    pointer_.push_back(p);
 }
 
 void Director::queueWheel(float dy) { wheel_ += dy; }
@@ -108,6 +118,47 @@ void Director::showTurnNotice(bool shown) {
     turnNotice_ = cover;
 }
 
+bool Director::back() {
+    if (!pendingScene_.empty()) return true;
+    if (InputDispatcher::hitTest(overlay_, {0, 0})) return true;
+    return screen_ ? screen_->back() : false;
+}
+
+Node* Director::overlayCover() {
+    Node* hit = InputDispatcher::hitTest(overlay_, viewport_.windowCentre());
+    if (!hit) return nullptr;
+    while (hit->parent() && hit->parent() != &overlay_) hit = hit->parent();
+    return hit;
+}
+
+namespace {
+// The first active node named "close" that takes input below `node`.
+Node* findCloseButton(Node& node) {
+    for (const auto& child : node.children()) {
+        if (!child->active) continue;
+        if (child->name == "close" && child->onPointer) return child.get();
+        if (Node* below = findCloseButton(*child)) return below;
+    }
+    return nullptr;
+}
+}  // namespace
+
+void Director::deliverKey(const KeyPress& key) {
+    // A full-window placeholder on the overlay takes the keys as it takes every touch:
+    // Enter, Space or Esc press its close button once it has one.
+    if (Node* cover = overlayCover()) {
+        if (key.key != Key::Enter && key.key != Key::Space && key.key != Key::Escape) return;
+        Node* close = findCloseButton(*cover);
+        if (!close) return;
+        const Vec2 pixel = viewport_.toPixel(close->worldPosition());
+        if (screen_) input_.cancel(screen_->root(), viewport_, pixel);
+        overlayInput_.press(overlay_, viewport_, pixel);
+        overlayInput_.release(overlay_, viewport_, pixel);
+        return;
+    }
+    if (screen_) screen_->onKey(key);
+}
+
 void Director::tick(float dt) {
     ++frames_;
     if (services_) services_->ads.pump(dt);
@@ -127,6 +178,11 @@ void Director::tick(float dt) {
         wheel_ = 0.0f;
     }
     for (const Pending& e : events) {
+        if (e.isKey) {
+            deliverKey(e.key);
+            if (screen_) screen_->triggers().update();
+            continue;
+        }
         if (e.phase == PointerPhase::Press) {
             const Vec2 layout = viewport_.toLayout(e.pixel);
             gestureOnOverlay_ = InputDispatcher::hitTest(overlay_, layout) != nullptr;
@@ -146,6 +202,7 @@ void Director::tick(float dt) {
             }
         } else if (screen_) {
             Node& root = screen_->root();
+            if (e.phase == PointerPhase::Press) screen_->onPointerUsed();
             switch (e.phase) {
                 case PointerPhase::Press: input_.press(root, viewport_, e.pixel); break;
                 case PointerPhase::Drag: input_.drag(root, viewport_, e.pixel); break;

@@ -32,9 +32,13 @@ public:
 
     // Queued, then handled at the start of the next tick in arrival order.
     void queuePointer(PointerPhase phase, Vec2 pixel);
+    void queueKey(KeyPress key);
     void queueWheel(float dy);
 
     void tick(float dt);
+    // The way back (Screen::back), between frames or from the Esc key during a tick. A
+    // switch under way or a full-screen overlay (an ad) takes it and nothing happens.
+    bool back();
     // Destroys the current screen now (shutdown, while the services still exist).
     void stop();
 
@@ -69,7 +73,17 @@ private:
     Node* turnNotice_ = nullptr;  // on the overlay while sideways
     std::unique_ptr<Screen> screen_;
     std::string sceneName_, pendingScene_;
-    struct Pending { PointerPhase phase; Vec2 pixel; };
+    void deliverKey(const KeyPress& key);
+    // A full-window picture on the overlay (a simulated ad) in front of the screen, or null.
+    Node* overlayCover();
+
+    // Pointer events and keys in arrival order.
+    struct Pending {
+        PointerPhase phase = PointerPhase::Press;
+        Vec2 pixel;
+        bool isKey = false;
+        KeyPress key;
+    };
     std::vector<Pending> pointer_;
     float wheel_ = 0.0f;
     InputDispatcher input_, overlayInput_;

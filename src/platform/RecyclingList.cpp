@@ -16,7 +16,7 @@ RecyclingList::RecyclingList(Node& viewport, const Node& rowTemplate)
     };
     // A finger down anywhere on the list, a row's button included, stops it gliding.
     viewport_.onPressSeen = [this](Node&, const PointerEvent&) {
-        velocity_ = 0.0f;
+        glide_.stop();
         dragging_ = false;
     };
 }
@@ -68,8 +68,7 @@ void RecyclingList::reload() {
         tops_.push_back(top);
     }
     offset_ = 0.0f;
-    velocity_ = 0.0f;
-    dragMoved_ = 0.0f;
+    glide_.stop();
     dragging_ = false;
     layoutRows();
 }
@@ -81,26 +80,28 @@ void RecyclingList::scrollTo(float offset) {
 
 void RecyclingList::scrollBy(float delta) { scrollTo(offset_ + delta); }
 
+void RecyclingList::reveal(int row) {
+    if (row < 0 || static_cast<size_t>(row) + 1 >= tops_.size()) return;
+    const float top = tops_[static_cast<size_t>(row)], bottom = tops_[static_cast<size_t>(row) + 1];
+    glide_.stop();
+    if (top < offset_) scrollTo(top);
+    else if (bottom > offset_ + viewport_.size.y) scrollTo(bottom - viewport_.size.y);
+}
+
 void RecyclingList::onWheel(float dy) {
     // One notch moves one row; turning the wheel away from the player shows earlier rows.
     const float step = tops_.size() > 1 ? tops_[1] - tops_[0] : 0.0f;
-    velocity_ = 0.0f;
+    glide_.stop();
     scrollBy(-dy * step);
 }
 
 void RecyclingList::update(float dt) {
-    if (dt > 0.0f) {
-        if (dragging_) {
-            velocity_ = dragMoved_ / dt;
-        } else if (velocity_ != 0.0f) {
-            const float before = offset_;
-            scrollBy(velocity_ * dt);
-            velocity_ *= std::pow(DECELERATION, dt);
-            // Stop at the ends and once it has all but stopped.
-            if (offset_ == before || std::fabs(velocity_) < 1.0f) velocity_ = 0.0f;
-        }
+    const float glide = glide_.step(dt);
+    if (glide != 0.0f) {
+        const float before = offset_;
+        scrollBy(glide);
+        if (offset_ == before) glide_.stop();   // at an end
     }
-    dragMoved_ = 0.0f;
     // The viewport may have been resized since the last frame.
     offset_ = std::min(offset_, maxOffset());
     layoutRows();
@@ -154,15 +155,14 @@ bool RecyclingList::handlePointer(const PointerEvent& event) {
                 // Take the gesture from the row under the finger; the content catches up with
                 // the whole movement since the press.
                 dragging_ = true;
-                velocity_ = 0.0f;
+                glide_.hold();
                 event.takeOver = true;
                 gesturePress_ = event.pressLayout;
                 lastDragY_ = event.pressLayout.y;
-                dragStartY_ = event.pressLayout.y;
             }
             const float before = offset_;
             scrollBy(event.layout.y - lastDragY_);
-            dragMoved_ += offset_ - before;
+            glide_.follow(offset_ - before);
             lastDragY_ = event.layout.y;
             return true;
         }
@@ -170,6 +170,7 @@ bool RecyclingList::handlePointer(const PointerEvent& event) {
         case PointerPhase::Cancel:
             if (!dragging_) return false;
             dragging_ = false;
+            glide_.letGo();
             return true;
     }
     return false;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/FlickGlide.h"
 #include "platform/Node.h"
 
 namespace tangrelle {
@@ -32,6 +33,7 @@ public:
     void update(float dt);             // inertia and row recycling, once per frame
     void scrollTo(float offset);       // 0 = top; clamped to 0..maxOffset()
     void scrollBy(float delta);        // positive shows later rows
+    void reveal(int row);              // scrolls the least that shows the whole row
     void onWheel(float dy);
     float offset() const { return offset_; }
     float maxOffset() const;
@@ -40,9 +42,8 @@ public:
     Node& content() { return *content_; }
 
     static constexpr float DRAG_THRESHOLD = 8.0f;  // movement before a drag scrolls
-    static constexpr float DECELERATION = 0.135f;  // velocity kept after one second
     bool isDragging() const { return dragging_; }
-    float velocity() const { return velocity_; }
+    float velocity() const { return glide_.velocity(); }
 
 private:
     void layoutRows();
@@ -59,8 +60,8 @@ private:
     std::vector<Alive> alive_;
     std::vector<float> tops_;        // top of each row below the content's top edge
     std::vector<Node*> pooled_;
-    float offset_ = 0.0f, velocity_ = 0.0f, lastDragY_ = 0.0f, dragStartY_ = 0.0f;
-    float dragMoved_ = 0.0f;          // scrolled by the finger since the last update()
+    float offset_ = 0.0f, lastDragY_ = 0.0f;
+    FlickGlide glide_;
     Vec2 gesturePress_;               // press point of the gesture being scrolled
     bool dragging_ = false;
     int created_ = 0;

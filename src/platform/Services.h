@@ -123,7 +123,28 @@ public:
                        const std::string& imagePath) = 0;
 };
 
-enum class Key { A, Z, Escape, F11, Other };
+// The keys the game knows. Digit1..Digit9 and Digit0 are the number row (and the keypad);
+// Question is the key that carries "?" and "/"; Other is any key not listed.
+enum class Key {
+    A, Z, Escape, F11, Other,
+    Left, Right, Up, Down, Tab, Enter, Space, Backspace, Delete,
+    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+    R, U, H, I, C, F1, Question,
+};
+
+// One key that went down, with the modifiers held in its event.
+struct KeyPress {
+    Key key = Key::Other;
+    bool ctrl = false;
+    bool shift = false;
+};
+
+// 0..9 for a digit key (Digit0 is 0), -1 for any other key.
+constexpr int digitOf(Key key) {
+    if (key == Key::Digit0) return 0;
+    if (key >= Key::Digit1 && key <= Key::Digit9) return static_cast<int>(key) - static_cast<int>(Key::Digit1) + 1;
+    return -1;
+}
 
 // Keys that went down in the current frame.
 class Keyboard {
@@ -146,6 +167,22 @@ public:
     virtual bool savePng(const std::string& path) = 0;
 };
 
+// Where a transfer code of the progress goes to and comes from: the clipboard, and in the
+// page also a file to download and the page's paste box (where a file may be opened too).
+class CodeExchange {
+public:
+    virtual ~CodeExchange() = default;
+    virtual void copy(const std::string& text) = 0;
+    virtual bool savesFiles() const = 0;
+    virtual void saveFile(const std::string& fileName, const std::string& text) = 0;
+    // Asks the player for a code: the desktop takes the clipboard's text at once, the page
+    // opens its paste box. The answer is taken with takeCode(), on this or a later frame.
+    virtual void askForCode(bool japanese) = 0;
+    // The code given since the last call, once; nullopt while there is none (or the player
+    // closed the paste box without one).
+    virtual std::optional<std::string> takeCode() = 0;
+};
+
 class SceneSwitcher {
 public:
     virtual ~SceneSwitcher() = default;
@@ -166,6 +203,7 @@ struct Services {
     LocalTime& time;
     ScreenCapture& capture;
     SceneSwitcher& scenes;
+    CodeExchange& codes;
 };
 
 // Formats a broken-down local time with the pattern letters above (pure; tested).

@@ -46,6 +46,7 @@ GameMgr::GameMgr(Services& services, const Viewport& viewport) : Screen(services
     tutoTarget = std::make_unique<TutoTarget>(*this);
     rewardBasedVideo = &services.ads.rewardedVideo();
     buildGameLayout(*this);
+    buildKeyboardPlay();
 }
 
 GameMgr::~GameMgr() {
@@ -330,6 +331,8 @@ void GameMgr::makeStage() {
     refreshBtn->setEnable(false);
     haitiIndex = -1;
     placingPending = false;
+    keyHeldSlot = -1;
+    keyCell = -1;
     // 13.
     routines().start(startAnime());
 }
@@ -403,35 +406,30 @@ void GameMgr::update(float dt) {
     retiredInterstitials.clear();
     // The result screen is opaque: what lies under it is not drawn.
     playArea->active = !resultObj->active;
-    updateAimShadow();
     if (rAnimeStatus == 1) {
         rRotaBgImg->rotation = std::fmod(rRotaBgImg->rotation + 360.0f * dt / 6.0f, 360.0f);
     }
-    handleKeys();
+    if (keyHeldSlot >= 0) {
+        // Placed by the pointer meanwhile, or taken away by a sequence: nothing is held.
+        if (!slotUsable(keyHeldSlot) || !pickPanelMgr->root->active || fadeShown()) {
+            keyPutBack();
+        } else {
+            keyAimAt(keyCell);   // also after the window changed shape
+        }
+    }
+    updateAimShadow();
+    updateKeyFocus();
 }
 
 // A key stands for a finger only when a finger could press that button now: shown,
 // enabled, and the topmost thing under its centre (no cover, no layer above it).
 bool GameMgr::fingerCanPress(const BtnMgr& btn) {
-    if (!btn.isEnable || !btn.btnImg->activeInHierarchy()) return false;
-    return InputDispatcher::hitTest(root(), btn.btnImg->worldPosition()) == btn.btnImg;
+    return btn.isEnable && fingerReaches(*btn.btnImg);
 }
 
-void GameMgr::handleKeys() {
-    const Keyboard& keys = services().keyboard;
-    if (keys.wentDown(Key::Z) && keys.ctrlHeld() && fingerCanPress(*undoBtn)) {
-        undoBtn->press();
-        undoBtn->release();
-    }
-    if (keys.wentDown(Key::Escape)) {
-        BtnMgr* close = nullptr;
-        if (settingLayer->active) close = setCloseBtn.get();
-        else if (movieLayer->active) close = movieNoBtn.get();
-        if (close && fingerCanPress(*close)) {
-            close->press();
-            close->release();
-        }
-    }
+bool GameMgr::fingerReaches(const Node& node) {
+    if (!node.activeInHierarchy()) return false;
+    return InputDispatcher::hitTest(root(), node.worldPosition()) == &node;
 }
 
 }  // namespace tangrelle

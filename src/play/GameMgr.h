@@ -15,6 +15,8 @@
 #include "play/views/StagePanelMgr.h"
 #include "sound/SoundMgr.h"
 #include "ui/BtnMgr.h"
+#include "ui/FocusRing.h"
+#include "ui/KeyHelp.h"
 
 namespace tangrelle {
 
@@ -30,6 +32,9 @@ public:
 
     void open() override;
     void update(float dt) override;
+    // Closes the settings or the video offer, else leaves the stage as the home button does
+    // (GameMgrResult.cpp).
+    bool back() override;
 
     // Stage setup (GameMgr.cpp).
     void makeStage();
@@ -48,6 +53,25 @@ public:
     Routine haitiAfterAction(std::vector<int> haitiList, bool isHint);
     void onPickEnter(Node& collider);
     void onPickExit(Node& collider);
+    bool dropAllowed() const;   // the held panel is over a cell the tutorial (if on) asks for
+    void placeHeldPanel();      // the drop was taken: place the held panel
+    void turnSlot(int index);   // a tap on a tray slot: turns its panel where allowed
+
+    // Keyboard play (GameMgrKeys.cpp). A tray panel held by the keys sits with its origin
+    // over board cell keyCell, aimed like a dragged one, until Enter places it or Esc puts
+    // it back; the focus ring marks what Enter presses (a slot, a button).
+    void buildKeyboardPlay();
+    void onKey(const KeyPress& key) override;
+    void onPointerUsed() override;
+    int keyHeldSlot = -1;
+    int keyCell = -1;
+    bool keyFocusShown = false;
+    Node* keyFocus = nullptr;
+    std::unique_ptr<ui::FocusRing> focusRing;
+    std::unique_ptr<ui::KeyHelp> keyHelp;
+    // What the arrows move the focus between now, and where the focus goes first.
+    std::vector<Node*> keyTargets();
+    Node* keyDefaultTarget();
 
     // Buttons, undo, refresh, hints (GameMgrHints.cpp).
     void pushBtn(const std::string& btnName) override;
@@ -214,8 +238,18 @@ private:
     void readSelection();
     bool decodeStage(const std::string& info);
     void resetResult();
-    void handleKeys();
     bool fingerCanPress(const BtnMgr& btn);
+    bool fingerReaches(const Node& node);
+    bool slotUsable(int slot);
+    int slotOfNode(const Node* node) const;
+    void keyHold(int slot);
+    void keyPutBack();
+    void keyAimAt(int cell);
+    void keyMoveHeld(int dc, int dr);
+    void keyNextSlot(int step);
+    bool keyPressIfReachable(BtnMgr& btn);
+    void keyActivate(const KeyPress& key);
+    void updateKeyFocus();
     void goHome();
     void toggleBgm();
     void toggleSe();

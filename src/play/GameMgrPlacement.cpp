@@ -21,6 +21,7 @@ void GameMgr::btnDown(int index) {
                    Vec2{0, layout::PICK_ABOVE};
     pickPanelMgr->root->position = pickInitPosi;
     pickPanelMgr->setPanels(p);
+    pickPanelMgr->setSeeThrough(false);
     triggers().setTriggerEnabled(pickTrigger, false);
     pickPanelMgr->root->active = true;
 }
@@ -53,47 +54,53 @@ void GameMgr::btnUp(Vec2 sabunPosi) {
     if (sabunPosi.length() < 10.0f) {
         // A tap.
         pickPanelMgr->root->active = false;
-        if (tutoKbn != TUTO_NONE) {
-            if (tutoKbn != 4) return;
-            tutoKbn = 5;
-            if (tFingerSeq) tFingerSeq->kill();
-            setTutoPicture(5);
-            tutoFingerAnime(2);
-        }
-        if (!isRotate && tutoKbn == TUTO_NONE) return;
-        const int p = selPanelArray[static_cast<size_t>(selPanelIndex)];
-        const int q = Const::tapSuccessor(p);
-        if (q == p) return;
-        selPanelArray[static_cast<size_t>(selPanelIndex)] = q;
-        selPanelMgrs[static_cast<size_t>(selPanelIndex)]->setPanel(q);
-        if (tutoKbn != TUTO_NONE) tutoRedrawSlotCopy(selPanelIndex);
-        soundMgr->playSE(SoundMgr::GAME_ROTATE);
+        turnSlot(selPanelIndex);
         return;
     }
-    if (haitiIndex == -1) {
+    if (!dropAllowed()) {
         pickPanelMgr->root->active = false;
         return;
-    }
-    // The tutorial takes only the drop its step asks for: that step's panel on its cell.
-    // Its text steps, and the tap step, take none: a panel placed there would leave the
-    // later steps nothing to build on, and undo is off.
-    int step = -1;
-    if (tutoKbn != TUTO_NONE) {
-        if (!tutoDropAsked(tutoKbn, selPanelIndex, haitiIndex)) {
-            pickPanelMgr->root->active = false;
-            return;
-        }
-        step = tutoKbn;
     }
     if (checkHaiti() != 0) {
         pickPanelMgr->root->active = false;
         haitiIndex = -1;
         return;
     }
-    if (step >= 0) tutoGate(step);
+    placeHeldPanel();
+}
+
+bool GameMgr::dropAllowed() const {
+    // The tutorial takes only the drop its step asks for: that step's panel on its cell.
+    // Its text steps, and the tap step, take none: a panel placed there would leave the
+    // later steps nothing to build on, and undo is off.
+    if (haitiIndex == -1) return false;
+    return tutoKbn == TUTO_NONE || tutoDropAsked(tutoKbn, selPanelIndex, haitiIndex);
+}
+
+void GameMgr::placeHeldPanel() {
+    if (tutoKbn != TUTO_NONE) tutoGate(tutoKbn);
     soundMgr->playSE(SoundMgr::GAME_HAITI);
     placingPending = true;
     routines().start(haitiPanel());
+}
+
+void GameMgr::turnSlot(int index) {
+    if (index < 0 || index >= pieceCount()) return;
+    if (tutoKbn != TUTO_NONE) {
+        if (tutoKbn != 4) return;
+        tutoKbn = 5;
+        if (tFingerSeq) tFingerSeq->kill();
+        setTutoPicture(5);
+        tutoFingerAnime(2);
+    }
+    if (!isRotate && tutoKbn == TUTO_NONE) return;
+    const int p = selPanelArray[static_cast<size_t>(index)];
+    const int q = Const::tapSuccessor(p);
+    if (q == p) return;
+    selPanelArray[static_cast<size_t>(index)] = q;
+    selPanelMgrs[static_cast<size_t>(index)]->setPanel(q);
+    if (tutoKbn != TUTO_NONE) tutoRedrawSlotCopy(index);
+    soundMgr->playSE(SoundMgr::GAME_ROTATE);
 }
 
 int GameMgr::checkHaiti() {

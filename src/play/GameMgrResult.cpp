@@ -22,6 +22,24 @@ void GameMgr::goHome() {
         .callback([this] { services().scenes.switchScene("TitleScene"); });
 }
 
+bool GameMgr::back() {
+    BtnMgr* btn = nullptr;
+    if (settingLayer->active) btn = setCloseBtn.get();
+    else if (movieLayer->active) btn = movieNoBtn.get();
+    else if (resultObj->active) btn = rBtnObj->active ? rHomeBtn.get() : nullptr;
+    if (btn) {
+        if (fingerCanPress(*btn)) {
+            btn->press();
+            btn->release();
+        }
+        return true;
+    }
+    // The home button's own path, also in the tutorial, whose layer may lie over the button;
+    // not under a cover, nor while a drop waits for its cover.
+    if (!fadeShown() && !placingPending) goHome();
+    return true;
+}
+
 void GameMgr::toggleBgm() {
     setBgmBtn->btnImg->active = false;
     float target = layout::KNOB_ON_X;

@@ -15,6 +15,7 @@ struct LevelProgress {
     std::vector<int> clearCodes;  // one per stage: 1 cleared, 0 not
     int latest = 0;               // open stage index, -1 once the last stage is cleared
     int clearedCount() const;
+    bool operator==(const LevelProgress&) const = default;
 };
 
 // Sum of cleared stages over the given levels (the title's total).

@@ -10,6 +10,8 @@ ScrollArea::ScrollArea(Node& viewport, Node& content, float contentTop, float co
       contentHeight_(contentHeight) {
     viewport_.clipChildren = true;
     viewport_.onPointer = [this](Node&, const PointerEvent& event) { return handle(event); };
+    // A finger down anywhere on the area, an entry included, stops it gliding.
+    viewport_.onPressSeen = [this](Node&, const PointerEvent&) { glide_.stop(); };
     place();
 }
 
@@ -20,6 +22,14 @@ float ScrollArea::maxOffset() const {
 void ScrollArea::scrollTo(float offset) {
     offset_ = std::clamp(offset, 0.0f, maxOffset());
     place();
+}
+
+void ScrollArea::reveal(float top, float bottom) {
+    glide_.stop();
+    const float most = contentTop_ - top;                       // `top` at the top edge
+    const float least = contentTop_ - bottom - viewport_.size.y; // `bottom` at the bottom edge
+    if (offset_ > most) scrollTo(most);
+    else if (offset_ < least) scrollTo(least);
 }
 
 void ScrollArea::place() {
@@ -34,7 +44,7 @@ bool ScrollArea::handle(const PointerEvent& event) {
             tracking_ = true;
             scrolling_ = false;
             startY_ = lastY_ = y;
-            velocity_ = dragVelocity_ = 0.0f;
+            glide_.stop();
             return true;
         case PointerPhase::Drag:
             if (!tracking_) {
@@ -42,23 +52,24 @@ bool ScrollArea::handle(const PointerEvent& event) {
                 tracking_ = true;
                 scrolling_ = false;
                 startY_ = lastY_ = y;
-                velocity_ = dragVelocity_ = 0.0f;
+                glide_.stop();
                 return true;
             }
             if (!scrolling_ && std::fabs(y - startY_) >= DRAG_SLOP) {
                 scrolling_ = true;
                 event.takeOver = true;
+                glide_.hold();
             }
             if (scrolling_) {
-                const float dy = y - lastY_;
-                scrollTo(offset_ + dy);
-                dragVelocity_ = dy / lastDt_;
+                const float before = offset_;
+                scrollTo(offset_ + y - lastY_);
+                glide_.follow(offset_ - before);
             }
             lastY_ = y;
             return true;
         case PointerPhase::Release:
         case PointerPhase::Cancel:
-            if (scrolling_) velocity_ = dragVelocity_;
+            if (scrolling_) glide_.letGo();
             tracking_ = scrolling_ = false;
             return true;
     }
@@ -66,21 +77,15 @@ bool ScrollArea::handle(const PointerEvent& event) {
 }
 
 void ScrollArea::update(float dt) {
-    if (dt > 0.0f) lastDt_ = dt;
-    if (tracking_) {
-        // Let a finger that holds still stop the glide it would start.
-        dragVelocity_ *= std::exp(-FRICTION * 4.0f * dt);
-        return;
-    }
-    if (velocity_ == 0.0f) return;
-    scrollTo(offset_ + velocity_ * dt);
-    velocity_ *= std::exp(-FRICTION * dt);
-    if (std::fabs(velocity_) < MIN_SPEED || offset_ <= 0.0f || offset_ >= maxOffset())
-        velocity_ = 0.0f;
+    const float glide = glide_.step(dt);
+    if (glide == 0.0f) return;
+    const float before = offset_;
+    scrollTo(offset_ + glide);
+    if (offset_ == before) glide_.stop();   // at an end
 }
 
 void ScrollArea::onWheel(float dy) {
-    velocity_ = 0.0f;
+    glide_.stop();
     // Wheel away from the player shows earlier content.
     scrollTo(offset_ - dy * WHEEL_STEP);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FlickGlide.h"
 #include "platform/Node.h"
 
 namespace tangrelle {
@@ -7,7 +8,7 @@ namespace tangrelle {
 // A vertical scroll area around fixed content: the viewport clips, the content moves.
 // Drags that bubble up from the content (or start on the viewport) scroll it once they
 // have moved a few units, taking the gesture from the pressed element; it glides on
-// after the release and stops at both ends.
+// after the release (as the stage grid does: FlickGlide) and stops at both ends.
 class ScrollArea {
 public:
     // `contentTop` is the content's local y that shows at the viewport's top edge at offset
@@ -17,13 +18,13 @@ public:
     void update(float dt);
     void onWheel(float dy);
     void scrollTo(float offset);      // 0 = top, clamped
+    // Scrolls the least that shows the content between local heights `top` and `bottom`.
+    void reveal(float top, float bottom);
     float offset() const { return offset_; }
     float maxOffset() const;
 
     static constexpr float DRAG_SLOP = 8.0f;        // units before a drag becomes a scroll
     static constexpr float WHEEL_STEP = 90.0f;      // units per wheel notch
-    static constexpr float FRICTION = 4.0f;         // 1/s: velocity decays by e^(-FRICTION t)
-    static constexpr float MIN_SPEED = 5.0f;        // units/s below which it stops
 
 private:
     bool handle(const PointerEvent& event);
@@ -32,9 +33,9 @@ private:
     Node& viewport_;
     Node& content_;
     float contentTop_, contentHeight_;
-    float offset_ = 0.0f, velocity_ = 0.0f;
-    float startY_ = 0.0f, lastY_ = 0.0f, lastDt_ = 1.0f / 60.0f;
-    float dragVelocity_ = 0.0f;
+    float offset_ = 0.0f;
+    float startY_ = 0.0f, lastY_ = 0.0f;
+    FlickGlide glide_;
     bool tracking_ = false, scrolling_ = false;
 };
 

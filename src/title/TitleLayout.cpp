@@ -6,6 +6,8 @@
 #include "rules/Const.h"
 #include "title/TitleMgr.h"
 #include "title/TitleTexts.h"
+#include "title/TransferPanel.h"
+#include "title/TransferTexts.h"
 #include "ui/NodeBuilders.h"
 
 namespace tangrelle {
@@ -25,6 +27,7 @@ constexpr Color rgb(int r, int g, int b) {
 constexpr Color CL_TEXT = rgb(0x4B, 0x3A, 0x2E);   // dark brown on the pastel background
 constexpr Color CL_TEXT_LIGHT = rgb(0xFF, 0xFF, 0xFF);
 constexpr Color CL_DEBUG = rgb(0xE0, 0x5A, 0x5A);
+constexpr Color CL_TRANSFER = rgb(0x9B, 0x8C, 0xE8);
 constexpr Color CL_RIM = rgb(0x8A, 0x6A, 0x2A);     // rim of the completion-coloured count
 constexpr float RIM = 1.5f;
 
@@ -62,6 +65,12 @@ void buildMainLayer(TitleMgr& mgr, const TitleTexts& texts) {
         label(*btn, "label", link.text, {0, LINK_LABEL_Y}, 24, CL_TEXT);
         namedButton(mgr, *btn, link.name);
     }
+
+    Node* transfer = image(layer, "TRANSFER", "ui/pill", TRANSFER_POSI, TRANSFER_SIZE);
+    transfer->color = CL_TRANSFER;
+    label(*transfer, "label", TransferTexts::get(mgr.services().system.isJapanese()).button, {0, 0}, 28,
+          CL_TEXT_LIGHT);
+    namedButton(mgr, *transfer, "TRANSFER");
 
     if (mgr.options().debug) {
         Node* debug = image(layer, "DEBUG", "ui/round", DEBUG_POSI, DEBUG_SIZE);
@@ -191,6 +200,7 @@ void buildTitleLayout(TitleMgr& mgr) {
     buildMainLayer(mgr, texts);
     buildCategoryLayer(mgr, texts, *templates);
     buildStageLayer(mgr, texts, *templates);
+    mgr.transferPanel = std::make_unique<TransferPanel>(mgr.services(), mgr.tweens(), *mgr.soundMgr, root);
 
     mgr.fadeImg = ui::touchCover(root, "fadeImg", COVER_SIZE);
     mgr.fadeImg->active = false;

@@ -26,8 +26,10 @@ inline constexpr float LINK_Y = -240;
 inline constexpr float LINK_X = 180;
 inline constexpr Vec2 LINK_SIZE{112, 112};
 inline constexpr float LINK_LABEL_Y = -72;
-inline constexpr Vec2 DEBUG_POSI{0, -390};
-inline constexpr Vec2 DEBUG_SIZE{220, 88};
+inline constexpr Vec2 TRANSFER_POSI{0, -368};
+inline constexpr Vec2 TRANSFER_SIZE{260, 62};
+inline constexpr Vec2 DEBUG_POSI{0, -436};
+inline constexpr Vec2 DEBUG_SIZE{200, 62};
 
 inline constexpr float HEADER_Y = 488;
 inline constexpr Vec2 HEADER_SIZE{640, 160};

@@ -13,6 +13,7 @@
 #include "title/PlainButton.h"
 #include "title/TitleLayout.h"
 #include "title/TitleStageRecords.h"
+#include "title/TransferPanel.h"
 #include "ui/Anchors.h"
 
 namespace tangrelle {
@@ -21,6 +22,7 @@ TitleMgr::TitleMgr(Services& services, const Viewport& viewport, TitleOptions op
     : Screen(services, viewport), options_(std::move(options)) {
     soundMgr = std::make_unique<SoundMgr>(services, tweens(), SoundMgr::titleClips());
     buildTitleLayout(*this);
+    buildKeys();
     if (!options_.screenshotDir.empty())
         cam = std::make_unique<Cam>(services, options_.screenshotDir);
 }
@@ -134,6 +136,8 @@ void TitleMgr::update(float dt) {
     if (stageLayer->active) stageScrollView->update(dt);
     if (categoryLayer->active) categoryScrollView->update(dt);
     if (cam) cam->update();
+    updateKeyFocus();
+    transferPanel->update();
 }
 
 void TitleMgr::relayout() {
@@ -156,6 +160,7 @@ void TitleMgr::relayout() {
     categoryScrollView->scrollTo(categoryScrollView->offset());
     stageScrollView->scrollTo(stageScrollView->offset());
     ui::coverWindow(*fadeImg, v);
+    transferPanel->relayout(v);
 }
 
 void TitleMgr::onWheel(float dy) {
@@ -165,6 +170,21 @@ void TitleMgr::onWheel(float dy) {
     } else if (categoryLayer->active) {
         categoryScrollView->onWheel(dy);
     }
+}
+
+bool TitleMgr::back() {
+    if (transferPanel->isOpen()) {
+        transferPanel->closeLikeItsButton();
+        return true;
+    }
+    if (mode_ == Mode::Main && !fadeImg->active) return false;
+    if (fadeImg->active || mode_ == Mode::Leaving) return true;
+    BtnMgr* btn = findButton(mode_ == Mode::Stage ? "STAGE_BACK" : "CATEGORY_BACK");
+    if (btn && btn->isEnable) {
+        btn->press();
+        btn->release();
+    }
+    return true;
 }
 
 void TitleMgr::pushBtn(const std::string& btnName) {
@@ -187,6 +207,9 @@ void TitleMgr::pushBtn(const std::string& btnName) {
     } else if (btnName == "STAGE_BACK") {
         soundMgr->playSE(SoundMgr::TITLE_NEGATIVE);
         fadeAnime("STAGE_BACK");
+    } else if (btnName == "TRANSFER") {
+        soundMgr->playSE(SoundMgr::TITLE_CLICK);
+        transferPanel->open();
     } else if (btnName == "DEBUG") {
         resetProgress(services().store);
         mode_ = Mode::Leaving;

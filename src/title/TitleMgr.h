@@ -13,12 +13,16 @@
 #include "title/TitleOptions.h"
 #include "title/TitleStageData.h"
 #include "ui/BtnMgr.h"
+#include "ui/FocusRing.h"
+#include "ui/KeyFocus.h"
+#include "ui/KeyHelp.h"
 
 namespace tangrelle {
 
 class BackgroundAnimeMgr;
 class Cam;
 class SoundMgr;
+class TransferPanel;
 
 // The title screen: main layer (logo and links), level list and stage grid, switched
 // through grey fades; it hands the chosen stage to the play screen through the store.
@@ -31,6 +35,23 @@ public:
     void update(float dt) override;
     void onWheel(float dy) override;
     void relayout() override;
+    // From the stage grid to the level list, from there to the main layer; false on the
+    // main layer.
+    bool back() override;
+
+    // Keyboard (TitleMgrKeys.cpp): the arrows move a focus ring over the layer in front, Enter
+    // or Space press what it marks, Esc goes back a layer. On the level list the focus is a
+    // level (0..11), on the stage grid a stage of the shown level; -1 is the back button.
+    // Any other layer's buttons (those a finger could press) take the focus by themselves.
+    void onKey(const KeyPress& key) override;
+    void onPointerUsed() override;
+    bool keyFocusShown = false;
+    int keyListFocus = -1;
+    std::unique_ptr<ui::FocusRing> focusRing;      // on the level list and the stage grid
+    std::unique_ptr<ui::KeyFocus> buttonFocus;     // on every other layer's buttons
+    std::unique_ptr<ui::KeyHelp> keyHelp;
+    // The node the ring marks now (nullptr: none, e.g. a stage row not made yet).
+    Node* keyFocusNode();
 
     void pushBtn(const std::string& btnName) override;
     void pushCategory(int catNo);
@@ -61,6 +82,7 @@ public:
     enum class Mode { Main, Category, Stage, Leaving };
     Mode mode() const { return mode_; }
     const TitleOptions& options() const { return options_; }
+    Mode keyFocusMode = Mode::Main;   // the layer the keyboard focus was last shown on
 
     // Fields of the screen; the layout (TitleLayout.cpp) fills the element references.
     std::unique_ptr<SoundMgr> soundMgr;
@@ -99,6 +121,7 @@ public:
     std::unique_ptr<BackgroundAnimeMgr> backgroundAnimeMgr;
     std::unique_ptr<Cam> cam;
     Node* debugBtn = nullptr;    // only with --debug
+    std::unique_ptr<TransferPanel> transferPanel;   // the transfer code window, over the main layer
 
     BtnMgr* findButton(const std::string& name) const;
     // The row view bound to a node of the stage grid (made on first use of the node).
@@ -108,6 +131,13 @@ public:
     TitleStagePanelMgr* shownStagePanel(int stageIndex);
 
 private:
+    void buildKeys();
+    void updateKeyFocus();
+    std::vector<Node*> mainKeyTargets();
+    bool listMode() const;
+    void keyMoveList(Vec2 arrow);
+    void keyRevealListFocus();
+    int keyListDefault();
     void fadeAnime(const std::string& kbn);
     void leaveForGame();
     void readOrInitialiseProgress();

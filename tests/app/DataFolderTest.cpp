@@ -129,11 +129,21 @@ TEST_F(DataFolder, ALockThatIsAFolderStillRefusesTheSecondCopy) {
 // The lock file deleted while the first copy runs lets a second one start; the first says
 // so at its next write and goes on saving, and the clears of both copies add up.
 TEST_F(DataFolder, ADeletedLockLetsBothCopiesSaveEveryClear) {
+    // The first copy takes a deleted lock again at its next write (and a copy started after
+    // that is rightly refused), so it is held still until the second copy has the lock and
+    // has opened its window (it logs "Video:"); the second's script starts with a long wait
+    // so that it still holds the lock at the first copy's next write.
+    std::ofstream(dir + "/second.txt") << "wait 30\n" << eightClears();
+    const std::string first = "$(pgrep -f -- '--stage 1-2 --script " + dir + "/clears.txt')";
     const std::string second =
-        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" TANGRELLE_BINARY_DIR "/tangrelle' --data-dir '" + data +
-        "' --seed 11 --ads off --stage 2-1 --script '" + dir + "/clears.txt' > '" + dir + "/second.log' 2>&1; echo $? > '" +
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" TANGRELLE_BINARY_DIR "/tangrelle' --debug --data-dir '" + data +
+        "' --seed 11 --ads off --stage 2-1 --script '" + dir + "/second.txt' > '" + dir + "/second.log' 2>&1; echo $? > '" +
         dir + "/second.code'";
-    ASSERT_EQ(playAndAct(1, "rm '" + data + "/.lock'; " + second), 0) << log();
+    const std::string action = "kill -STOP " + first + "; rm '" + data + "/.lock'; { " + second +
+                               "; } & i=0; while [ $i -lt 500 ] && ! grep -q 'Video:' '" + dir +
+                               "/second.log' 2>/dev/null; do sleep 0.02; i=$((i+1)); done; kill -CONT " + first +
+                               "; wait";
+    ASSERT_EQ(playAndAct(1, action), 0) << log();
     EXPECT_EQ(readAll(dir + "/second.code"), "0\n") << readAll(dir + "/second.log");
     EXPECT_NE(log().find("another copy of the game took it"), std::string::npos) << log();
     doubles::CaptureLog storeLog;

@@ -36,7 +36,7 @@ struct AdsFixture : ::testing::Test {
         services = std::make_unique<Services>(Services{game.store, game.random, game.log,
                                                        game.audio, game.system, *ads, game.share,
                                                        game.keyboard, game.time, game.capture,
-                                                       game.director});
+                                                       game.director, game.codes});
         game.director.setServices(*services);
         game.director.registerScene("Plain", [](Services& s, const Viewport& v) {
             return std::make_unique<PlainScreen>(s, v);

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "RenderRig.h"
+#include "platform/sdl/SdlAudio.h"
 
 namespace tangrelle::rendertest {
 namespace {
@@ -63,6 +64,32 @@ TEST_F(AudioPlayers, PlayersOwnTheirChannels) {
     EXPECT_TRUE(music->isPlaying()) << "a looping clip keeps playing";
     music->stop();
     EXPECT_FALSE(music->isPlaying());
+}
+
+// A hidden page holds every sound where it is: a held clip does not run out, one started
+// while held waits too, and all of them play on (and end) once let go.
+TEST_F(AudioPlayers, HeldSoundsWaitAndPlayOnWhenLetGo) {
+    RenderRig rig(64, 64, assets);
+    ASSERT_TRUE(rig.ok) << rig.error;
+    auto* audio = dynamic_cast<sdl::SdlAudio*>(&rig.frontEnd->audio());
+    ASSERT_NE(audio, nullptr);
+    if (!audio->deviceOpen()) GTEST_SKIP() << "no audio device";
+    auto before = audio->makePlayer("test/tone", false);
+    before->play();
+    audio->setPaused(true);
+    auto during = audio->makePlayer("test/tone", false);
+    during->play();
+    EXPECT_EQ(Mix_Paused(-1), 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_TRUE(before->isPlaying()) << "a held clip ran out";
+    EXPECT_TRUE(during->isPlaying()) << "a clip started while held ran out";
+
+    audio->setPaused(true);   // twice held is still held once
+    audio->setPaused(false);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_FALSE(before->isPlaying()) << "a clip let go should have played to its end";
+    EXPECT_FALSE(during->isPlaying());
 }
 
 TEST_F(AudioPlayers, MissingClipGivesASilentPlayer) {

@@ -45,8 +45,9 @@ private:
 
 // The real front end on the dummy video driver with test doubles for the rest.
 struct RenderRig : support::FrontEndRig {
-    explicit RenderRig(int width = 640, int height = 1136, const std::string& assets = {})
-        : FrontEndRig(width, height, assets, 7) {}
+    explicit RenderRig(int width = 640, int height = 1136, const std::string& assets = {},
+                       bool japanese = false)
+        : FrontEndRig(width, height, assets, 7, japanese) {}
 
     void startFixture(std::function<void(Node&)> build, std::function<void(Services&)> update = {}) {
         director.registerScene("Fixture", [build, update](Services& s, const Viewport& v) {

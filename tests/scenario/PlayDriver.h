@@ -17,6 +17,7 @@
 #include "rules/MondaiConst.h"
 #include "storage/Progress.h"
 #include "support/SolutionDrag.h"
+#include "support/SolutionKeys.h"
 #include "support/TestGame.h"
 
 namespace tangrelle::scenario {
@@ -91,44 +92,8 @@ public:
     }
 
     // An order of the pieces not yet on the board in which each one touches an earlier one
-    // at a corner, as the rule asks (the listed order need not): the smallest piece index
-    // that can go next, each time.
-    std::vector<int> placementOrder() {
-        GameMgr& m = mgr();
-        const int k = m.pieceCount(), w = m.width, n = m.width * m.height;
-        std::vector<bool> placed(static_cast<size_t>(k), false);
-        for (int p = 0; p < m.useHintCount; ++p) placed[static_cast<size_t>(p)] = true;
-        auto touches = [&](int a, int b) {
-            for (int i = 0; i < n; ++i) {
-                if (m.hintPanelArray[static_cast<size_t>(i)] != a) continue;
-                const int r = i / w, c = i % w;
-                for (int dr : {-1, 1})
-                    for (int dc : {-1, 1}) {
-                        const int rr = r + dr, cc = c + dc;
-                        if (rr >= 0 && rr < w && cc >= 0 && cc < w &&
-                            m.hintPanelArray[static_cast<size_t>(rr * w + cc)] == b)
-                            return true;
-                    }
-            }
-            return false;
-        };
-        std::vector<int> order;
-        bool any = m.useHintCount > 0;
-        for (int step = m.useHintCount; step < k; ++step) {
-            for (int p = 0; p < k; ++p) {
-                if (placed[static_cast<size_t>(p)]) continue;
-                bool ok = !any;
-                for (int q = 0; q < k && !ok; ++q)
-                    ok = placed[static_cast<size_t>(q)] && touches(p, q);
-                if (!ok) continue;
-                placed[static_cast<size_t>(p)] = true;
-                order.push_back(p);
-                any = true;
-                break;
-            }
-        }
-        return order;
-    }
+    // at a corner, as the rule asks (the listed order need not).
+    std::vector<int> placementOrder() { return support::cornerOrder(mgr()); }
 
     // Plays every piece left, in a corner-connected order.
     void placeRemaining() {

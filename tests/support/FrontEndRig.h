@@ -17,14 +17,14 @@ namespace tangrelle::support {
 
 struct FrontEndRig {
     explicit FrontEndRig(int width = 640, int height = 1136, const std::string& assets = {},
-                         uint64_t seed = 1)
+                         uint64_t seed = 1, bool japanese = false)
         : dataFolder("tangrelle-rig"), dataDir(dataFolder.path()), random(seed) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         sdl::FrontEndConfig config;
         config.assetsDir = assets;
         config.dataDir = dataDir;
-        config.japanese = false;
+        config.japanese = japanese;
         config.windowWidth = width;
         config.windowHeight = height;
         frontEnd = std::make_unique<sdl::FrontEnd>(config);
@@ -33,7 +33,7 @@ struct FrontEndRig {
         services = std::make_unique<Services>(Services{store, random, frontEnd->log(), frontEnd->audio(),
                                                        frontEnd->system(), ads, frontEnd->share(),
                                                        frontEnd->keyboard(), frontEnd->localTime(),
-                                                       frontEnd->capture(), director});
+                                                       frontEnd->capture(), director, frontEnd->codes()});
         director.setServices(*services);
         frontEnd->attach(director);
     }

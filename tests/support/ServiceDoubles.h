@@ -150,4 +150,33 @@ public:
     std::vector<std::string> saved;
 };
 
+// The clipboard and paste box of a test: what was copied or saved, and the codes the
+// "player" will give when asked (one per question).
+class FakeCodeExchange : public CodeExchange {
+public:
+    void copy(const std::string& text) override { copied.push_back(text); }
+    bool savesFiles() const override { return files; }
+    void saveFile(const std::string& fileName, const std::string& text) override { saved.push_back({fileName, text}); }
+    void askForCode(bool japaneseAsked) override {
+        ++asked;
+        japanese = japaneseAsked;
+        if (!answers.empty()) {
+            pending = answers.front();
+            answers.erase(answers.begin());
+        }
+    }
+    std::optional<std::string> takeCode() override {
+        std::optional<std::string> code = pending;
+        pending.reset();
+        return code;
+    }
+    bool files = false;
+    std::vector<std::string> copied;
+    std::vector<std::pair<std::string, std::string>> saved;
+    std::vector<std::string> answers;
+    std::optional<std::string> pending;
+    int asked = 0;
+    bool japanese = false;
+};
+
 }  // namespace tangrelle::doubles

@@ -10,7 +10,7 @@ TestGame::TestGame(uint64_t seed)
     : random(seed),
       gameStore(store, log,
                 [this] { director.showNotice(PendingWritesStore::troubleText(system.japanese)); }),
-      services{gameStore, random, log, audio, system, ads, share, keyboard, time, capture, director} {
+      services{gameStore, random, log, audio, system, ads, share, keyboard, time, capture, director, codes} {
     director.setServices(services);
     director.setViewport(Viewport{640.0f, 1136.0f});
 }
@@ -66,9 +66,10 @@ void TestGame::dragTo(Vec2 from, Vec2 to, int steps) {
     release(to);
 }
 
-void TestGame::pressKey(Key key, bool ctrl) {
+void TestGame::pressKey(Key key, bool ctrl, bool shift) {
     keyboard.down.insert(key);
     keyboard.ctrl = ctrl;
+    director.queueKey(KeyPress{key, ctrl, shift});
     tick();
     keyboard.ctrl = false;
 }

@@ -28,6 +28,7 @@ public:
     FakeKeyboard keyboard;
     FixedTime time;
     FakeCapture capture;
+    FakeCodeExchange codes;
     Director director;
     // What the game uses, as in the real front end: `store` beneath, failed writes kept.
     PendingWritesStore gameStore;
@@ -48,7 +49,8 @@ public:
     void tapNode(const Node& node);             // at the node's world position
     // Press on `from`, drag in `steps` moves to `to`, release there.
     void dragTo(Vec2 from, Vec2 to, int steps = 6);
-    void pressKey(Key key, bool ctrl = false);  // down for one tick
+    // Down for one tick, seen by the keyboard service and delivered to the screen.
+    void pressKey(Key key, bool ctrl = false, bool shift = false);
     Vec2 toPixel(Vec2 layout) const;
 };
 

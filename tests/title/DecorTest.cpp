@@ -41,7 +41,7 @@ TEST(BackgroundAnime, OneAppearanceFollowsItsDraws) {
     ScriptedRandom random;
     Services services{game.store, random,     game.log,      game.audio,
                       game.system, game.ads,  game.share,    game.keyboard,
-                      game.time,   game.capture, game.director};
+                      game.time,   game.capture, game.director, game.codes};
     Viewport viewport;
     DecorScreen screen(services, viewport);
     Node templ("decor");

@@ -130,13 +130,27 @@ test('the music switch turned off stays off after a reload', async () => {
   await S.tapNode(page, 'SET_BGM');
   await S.wait(page, 0.3);
   assert.equal(await S.storedInt(page, 'DATA_SOUND_BGM'), 0);
-  // Already in IndexedDB with the page still open (no reload, no pagehide): a second tab,
-  // which reads only IndexedDB, sees it.
-  const other = await browser.newPage();
-  await other.goto(server.url);
-  await S.waitReady(other);
-  assert.equal(await S.storedInt(other, 'DATA_SOUND_BGM'), 0);
-  await other.close();
+  // Already in IndexedDB with the page still open (no reload, no pagehide): every file of
+  // the folder there is what the game wrote. (A second tab would not start while this one
+  // plays: habits.test.js.)
+  await S.waitSaved(page);
+  assert.equal(await page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const files = FS.readdir('/data').filter((f) => f !== '.' && f !== '..');
+      const tx = open.result.transaction(['FILE_DATA'], 'readonly');
+      const same = [];
+      files.forEach((f) => {
+        const r = tx.objectStore('FILE_DATA').get('/data/' + f);
+        r.onsuccess = () => {
+          const a = FS.readFile('/data/' + f), b = r.result && r.result.contents;
+          same.push(!!b && a.length === b.length && a.every((x, i) => x === b[i]));
+        };
+      });
+      tx.oncomplete = () => { open.result.close(); resolve(same.length > 0 && same.every(Boolean)); };
+    };
+  })), true);
   await reload();
   await S.wait(page, 2.5);
   assert.equal(await S.storedInt(page, 'DATA_SOUND_BGM'), 0);

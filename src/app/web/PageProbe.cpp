@@ -1,5 +1,6 @@
 #include "app/web/PageProbe.h"
 
+#include <SDL_mixer.h>
 #include <emscripten.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "platform/NodeSearch.h"
 #include "play/GameMgr.h"
 #include "play/SolutionDrop.h"
+#include "title/TitleMgr.h"
 
 // Read-only questions about the running game. Positions are answered as fractions of the
 // canvas (0..1, y down), which the page turns into CSS pixels of the canvas on the screen.
@@ -90,6 +92,24 @@ EMSCRIPTEN_KEEPALIVE const char* tg_probe_place(WebApp* app, int piece) {
     return app->probeAnswer.c_str();
 }
 
+// What the keys have to do to place piece `piece` by its solution:
+// "SLOT HELD CELL ORIGIN WIDTH TUTORIAL": the tray slot that holds it, the slot the keys hold
+// now (-1: none), the cell the held panel is over, the cell its origin must go on with the
+// orientation the slot shows (-1: turn it first), the board's width and the tutorial's step
+// (99: none); "" when the piece is in no slot or there is no play screen.
+EMSCRIPTEN_KEEPALIVE const char* tg_probe_keys(WebApp* app, int piece) {
+    using namespace tangrelle;
+    app->probeAnswer.clear();
+    auto* game = dynamic_cast<GameMgr*>(app->director().screen());
+    if (!game || piece < 0 || piece >= game->pieceCount()) return app->probeAnswer.c_str();
+    const SolutionDrop drop = solutionDrop(*game, piece);
+    if (!drop.inTray()) return app->probeAnswer.c_str();
+    app->probeAnswer = std::to_string(drop.slot) + " " + std::to_string(game->keyHeldSlot) + " " +
+                       std::to_string(game->keyCell) + " " + std::to_string(drop.originCell) + " " +
+                       std::to_string(game->width) + " " + std::to_string(game->tutoKbn);
+    return app->probeAnswer.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE int tg_probe_pieces(WebApp* app) {
     auto* game = dynamic_cast<tangrelle::GameMgr*>(app->director().screen());
     return game ? game->pieceCount() : -1;
@@ -99,6 +119,29 @@ EMSCRIPTEN_KEEPALIVE int tg_probe_pieces(WebApp* app) {
 EMSCRIPTEN_KEEPALIVE const char* tg_probe_stored(WebApp* app, const char* key, int isInt) {
     auto& store = app->store();
     app->probeAnswer = isInt ? std::to_string(store.getInt(key, -999999)) : store.getString(key, "<none>");
+    return app->probeAnswer.c_str();
+}
+
+// "GRID LIST": how far the title's stage grid and level list are scrolled (layout units),
+// "" when the title is not shown.
+EMSCRIPTEN_KEEPALIVE const char* tg_probe_scroll(WebApp* app) {
+    auto* title = dynamic_cast<tangrelle::TitleMgr*>(app->director().screen());
+    app->probeAnswer = title ? std::to_string(title->stageScrollView->offset()) + " " +
+                                   std::to_string(title->categoryScrollView->offset())
+                             : "";
+    return app->probeAnswer.c_str();
+}
+
+// "closed" before the first touch opened sound, else "open held|playing P/S": P of the S
+// sounding mixer channels are paused.
+EMSCRIPTEN_KEEPALIVE const char* tg_probe_sound(WebApp* app) {
+    const auto& audio = app->audio();
+    if (!audio.isOpen()) {
+        app->probeAnswer = "closed";
+    } else {
+        app->probeAnswer = std::string("open ") + (audio.paused() ? "held " : "playing ") +
+                           std::to_string(Mix_Paused(-1)) + "/" + std::to_string(Mix_Playing(-1));
+    }
     return app->probeAnswer.c_str();
 }
 

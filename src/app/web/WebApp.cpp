@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/web/PageBridge.h"
+#include "storage/Progress.h"
 
 namespace tangrelle::web {
 
@@ -61,7 +62,7 @@ WebApp::WebApp(const AppOptions& options, std::unique_ptr<sdl::FrontEnd> frontEn
       synced_(*sqlite_),
       audio_(frontEnd_->soundsDir(), frontEnd_->log()),
       share_(frontEnd_->share()),
-      session_(options, *frontEnd_, synced_, {.audio = &audio_, .share = &share_}) {}
+      session_(options, *frontEnd_, synced_, {.audio = &audio_, .share = &share_, .codes = &codes_}) {}
 
 void WebApp::frame(float dt) {
     // As the desktop loop: a long pause (a hidden tab, a slow machine) moves the game on by
@@ -70,13 +71,26 @@ void WebApp::frame(float dt) {
     const double start = emscripten_get_now();
     followSafeArea();
     frontEnd_->frame(dt);
+    audio_.update();
     reportFrame(dt, emscripten_get_now() - start);
     // Every write acknowledged in this frame leaves for IndexedDB before the next one.
-    if (synced_.takeDirty()) requestStorageSync();
+    if (synced_.takeDirty()) {
+        requestStorageSync();
+        askToKeepStorage();
+    }
     if (!drawn_) {
         drawn_ = true;
         firstFrameDrawn();
+        askToKeepStorage();   // a player who has cleared stages before
     }
+}
+
+void WebApp::askToKeepStorage() {
+    // A browser short of room may clear a site's storage unless asked to keep it; asking
+    // before there is anything to lose would only prompt a new player for nothing.
+    if (storageAsked_ || totalCleared(readProgress(session_.store())) == 0) return;
+    storageAsked_ = true;
+    askPersistentStorage();
 }
 
 void WebApp::followSafeArea() {
@@ -90,4 +104,13 @@ void WebApp::followSafeArea() {
 
 }  // namespace tangrelle::web
 
-extern "C" EMSCRIPTEN_KEEPALIVE void tg_open_audio(tangrelle::web::WebApp* app) { app->openAudio(); }
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void tg_open_audio(tangrelle::web::WebApp* app) { app->openAudio(); }
+EMSCRIPTEN_KEEPALIVE void tg_page_shown(tangrelle::web::WebApp* app, int shown) { app->pageShown(shown != 0); }
+EMSCRIPTEN_KEEPALIVE int tg_back(tangrelle::web::WebApp* app) { return app->back() ? 1 : 0; }
+
+// The page's paste box: the code the player gave (pasted, typed or read from a file).
+EMSCRIPTEN_KEEPALIVE void tg_code_given(tangrelle::web::WebApp* app, const char* text) {
+    app->codeGiven(text ? text : "");
+}
+}  // extern "C"

@@ -11,6 +11,7 @@
 #include "platform/web/GestureAudio.h"
 #include "platform/web/PageBridge.h"
 #include "platform/web/SyncedStore.h"
+#include "platform/web/WebCodeExchange.h"
 #include "platform/web/WebShare.h"
 
 namespace tangrelle::web {
@@ -35,12 +36,20 @@ public:
 
     // The player's first touch, click or key: sound may start now.
     void openAudio() { audio_.open(); }
+    // The page was hidden (another tab, a locked phone) or shown again: sound holds or goes on.
+    void pageShown(bool shown) { audio_.setPaused(!shown); }
+    const GestureAudio& audio() const { return audio_; }
+    // The browser's Back: the screen goes back a step; false when the page may be left.
+    bool back() { return director().back(); }
 
     Director& director() { return session_.director(); }
     SettingsStore& store() { return session_.store(); }
     Log& log() { return frontEnd_->log(); }
     // The language the game shows: --lang, else the browser's.
     bool japanese() { return frontEnd_->system().isJapanese(); }
+
+    // The page's paste box answered.
+    void codeGiven(const std::string& text) { codes_.give(text); }
 
     // The last answer of the page probe (PageProbe.cpp), valid until its next question.
     std::string probeAnswer;
@@ -53,8 +62,12 @@ private:
     SyncedStore synced_;          // on the SQLite store: marks the frames that wrote
     GestureAudio audio_;
     WebShare share_;
+    WebCodeExchange codes_;
     Session session_;             // its pending-writes store sits on synced_
     bool drawn_ = false;
+    // Persistent storage is asked for once, when the stored progress first holds a clear.
+    void askToKeepStorage();
+    bool storageAsked_ = false;
     // The safe area is read from the page every few frames (a rotation changes it).
     void followSafeArea();
     static constexpr int SAFE_AREA_EVERY = 10;   // frames

@@ -201,6 +201,7 @@ void FrontEnd::setWindowKeepsPixels(bool keeps) {
 Keyboard& FrontEnd::keyboard() { return impl_->keyboard; }
 LocalTime& FrontEnd::localTime() { return impl_->localTime; }
 ScreenCapture& FrontEnd::capture() { return *impl_->capture; }
+CodeExchange& FrontEnd::codes() { return impl_->codes; }
 int FrontEnd::drawableWidth() const { return impl_->drawW; }
 int FrontEnd::drawableHeight() const { return impl_->drawH; }
 

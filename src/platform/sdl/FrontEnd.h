@@ -83,6 +83,7 @@ public:
     Keyboard& keyboard();
     LocalTime& localTime();
     ScreenCapture& capture();
+    CodeExchange& codes();
 
     // Binds the director whose screens are drawn and whose overlay gets the share toast.
     // Sets the director's viewport to the drawable size. Call before director.start().
@@ -111,9 +112,9 @@ public:
     void simulateMouse(PointerPhase phase, float windowX, float windowY);
     // Queues a touch event of finger `finger` at a normalized window position (0..1, y down).
     void simulateFinger(PointerPhase phase, int64_t finger, float x, float y);
-    // Queues a key press (A, Z, Escape or F11; Other is any other key), with Ctrl held in
-    // the event when `ctrl`.
-    void simulateKey(Key key, bool ctrl = false);
+    // Queues a key press as the system would (Other is a key the game does not use), with
+    // Ctrl or Shift held in the event.
+    void simulateKey(Key key, bool ctrl = false, bool shift = false);
 
     int drawableWidth() const;
     int drawableHeight() const;

@@ -53,6 +53,7 @@ struct FrontEnd::Impl {
     std::unique_ptr<ClipboardShare> share;
     SdlKeyboard keyboard;
     SdlLocalTime localTime;
+    ClipboardCodes codes;
     std::unique_ptr<FrameCapture> capture;
 
     // The first window's place, until the window manager's frame is known (see

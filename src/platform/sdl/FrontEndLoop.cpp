@@ -21,14 +21,40 @@ double monotonicMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// The game's keys and the SDL key codes that stand for them; the first code of a key is
+// the one a simulated press sends.
+struct KeyCode {
+    Key key;
+    SDL_Keycode code;
+};
+constexpr KeyCode KEY_CODES[] = {
+    {Key::A, SDLK_a},          {Key::Z, SDLK_z},           {Key::Escape, SDLK_ESCAPE},
+    {Key::F11, SDLK_F11},      {Key::Left, SDLK_LEFT},     {Key::Right, SDLK_RIGHT},
+    {Key::Up, SDLK_UP},        {Key::Down, SDLK_DOWN},     {Key::Tab, SDLK_TAB},
+    {Key::Enter, SDLK_RETURN}, {Key::Enter, SDLK_KP_ENTER}, {Key::Space, SDLK_SPACE},
+    {Key::Backspace, SDLK_BACKSPACE}, {Key::Delete, SDLK_DELETE},
+    {Key::Digit0, SDLK_0},     {Key::Digit1, SDLK_1},      {Key::Digit2, SDLK_2},
+    {Key::Digit3, SDLK_3},     {Key::Digit4, SDLK_4},      {Key::Digit5, SDLK_5},
+    {Key::Digit6, SDLK_6},     {Key::Digit7, SDLK_7},      {Key::Digit8, SDLK_8},
+    {Key::Digit9, SDLK_9},     {Key::Digit0, SDLK_KP_0},   {Key::Digit1, SDLK_KP_1},
+    {Key::Digit2, SDLK_KP_2},  {Key::Digit3, SDLK_KP_3},   {Key::Digit4, SDLK_KP_4},
+    {Key::Digit5, SDLK_KP_5},  {Key::Digit6, SDLK_KP_6},   {Key::Digit7, SDLK_KP_7},
+    {Key::Digit8, SDLK_KP_8},  {Key::Digit9, SDLK_KP_9},   {Key::R, SDLK_r},
+    {Key::U, SDLK_u},          {Key::H, SDLK_h},           {Key::I, SDLK_i},
+    {Key::C, SDLK_c},          {Key::F1, SDLK_F1},         {Key::Question, SDLK_SLASH},
+    {Key::Question, SDLK_QUESTION},
+};
+
 Key keyOf(SDL_Keycode code) {
-    switch (code) {
-    case SDLK_a: return Key::A;
-    case SDLK_z: return Key::Z;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_F11: return Key::F11;
-    default: return Key::Other;
-    }
+    for (const KeyCode& k : KEY_CODES)
+        if (k.code == code) return k.key;
+    return Key::Other;
+}
+
+SDL_Keycode codeOf(Key key) {
+    for (const KeyCode& k : KEY_CODES)
+        if (k.key == key) return k.code;
+    return SDLK_q;
 }
 
 // Sleeps until the performance counter reaches `until`, in short steps that look for a quit
@@ -128,11 +154,19 @@ void FrontEnd::Impl::handleEvent(const SDL_Event& e) {
             finger.reset();
         }
         break;
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
+        const Key key = keyOf(e.key.keysym.sym);
+        const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+        const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+        // A held arrow repeats (a panel or the focus goes on moving); other keys act once.
+        const bool arrow = key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down;
+        if (e.key.repeat && !arrow) break;
+        if (director && key != Key::Other && key != Key::F11) director->queueKey(KeyPress{key, ctrl, shift});
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_F11) toggleFullscreen();
-        keyboard.keyDown(keyOf(e.key.keysym.sym), (e.key.keysym.mod & KMOD_CTRL) != 0);
+        keyboard.keyDown(key, ctrl);
         break;
+    }
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger || mouseDown)
             break;
@@ -246,17 +280,14 @@ void FrontEnd::simulateFinger(PointerPhase phase, int64_t finger, float x, float
     SDL_PushEvent(&e);
 }
 
-void FrontEnd::simulateKey(Key key, bool ctrl) {
+void FrontEnd::simulateKey(Key key, bool ctrl, bool shift) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.windowID = SDL_GetWindowID(impl_->window);
     e.key.state = SDL_PRESSED;
-    e.key.keysym.mod = ctrl ? KMOD_LCTRL : KMOD_NONE;   // the keyboard's own state stays as it is
-    e.key.keysym.sym = key == Key::A        ? SDLK_a
-                       : key == Key::Z      ? SDLK_z
-                       : key == Key::Escape ? SDLK_ESCAPE
-                       : key == Key::F11    ? SDLK_F11
-                                            : SDLK_q;
+    // The keyboard's own state stays as it is: the modifiers are only in the event.
+    e.key.keysym.mod = static_cast<Uint16>((ctrl ? KMOD_LCTRL : KMOD_NONE) | (shift ? KMOD_LSHIFT : KMOD_NONE));
+    e.key.keysym.sym = codeOf(key);
     SDL_PushEvent(&e);
 }
 

@@ -172,7 +172,21 @@ int SdlAudio::start(const void* owner, Mix_Chunk* c, bool loop, float volume) {
     channel = Mix_PlayChannel(channel, c, loop ? -1 : 0);
     if (channel < 0) return -1;
     if (channel < static_cast<int>(owners_.size())) owners_[static_cast<size_t>(channel)] = owner;
+    if (paused_) Mix_Pause(channel);
     return channel;
+}
+
+void SdlAudio::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (!open_) return;
+    if (paused) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
 }
 
 bool SdlAudio::owns(const void* owner, int channel) const {

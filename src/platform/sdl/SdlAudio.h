@@ -34,6 +34,11 @@ public:
 
     static constexpr int CHANNELS = 32;
 
+    // Holds every sound where it is (a hidden page, a locked phone) and lets them all play
+    // on from there; a sound started while held waits with the others.
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
+
     // Loads the music clips whose players were made since the last call, starting the ones
     // asked to play. Called after each presented frame.
     void update();
@@ -51,6 +56,7 @@ private:
     Log& log_;
     bool open_ = false;
     bool leaveOpen_ = false;
+    bool paused_ = false;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;   // nullptr: missing
     std::vector<const void*> owners_;                      // per channel
     std::vector<void*> deferred_;                          // music players waiting for update()

@@ -112,4 +112,20 @@ void ClipboardShare::showToast(const std::string& text, float height, float text
 
 void ClipboardShare::update(float dt) { toast_.update(dt); }
 
+void ClipboardCodes::copy(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+
+void ClipboardCodes::askForCode(bool) {
+    // SDL gives "" for an empty clipboard or one without text, which the code reader refuses
+    // as "no code".
+    char* text = SDL_GetClipboardText();
+    pending_ = text ? std::string(text) : std::string();
+    SDL_free(text);
+}
+
+std::optional<std::string> ClipboardCodes::takeCode() {
+    std::optional<std::string> code = std::move(pending_);
+    pending_.reset();
+    return code;
+}
+
 }  // namespace tangrelle::sdl

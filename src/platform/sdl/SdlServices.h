@@ -64,6 +64,20 @@ private:
     bool ctrl_ = false;
 };
 
+// Transfer codes on the desktop: copied to the clipboard, and taken from it when asked for.
+// No files: a desktop player copies and pastes the code, or uses --export-progress.
+class ClipboardCodes : public CodeExchange {
+public:
+    void copy(const std::string& text) override;
+    bool savesFiles() const override { return false; }
+    void saveFile(const std::string&, const std::string&) override {}
+    void askForCode(bool japanese) override;
+    std::optional<std::string> takeCode() override;
+
+private:
+    std::optional<std::string> pending_;
+};
+
 class SdlLocalTime : public LocalTime {
 public:
     std::string format(const std::string& pattern) const override;

@@ -52,8 +52,14 @@ std::unique_ptr<AudioPlayer> GestureAudio::makePlayer(const std::string& clipId,
 void GestureAudio::open() {
     if (audio_) return;
     audio_ = std::make_unique<sdl::SdlAudio>(dir_, log_);
+    audio_->setPaused(paused_);
     for (Player* p : players_) p->bind(*audio_);
     players_.clear();
+}
+
+void GestureAudio::setPaused(bool paused) {
+    paused_ = paused;
+    if (audio_) audio_->setPaused(paused);
 }
 
 }  // namespace tangrelle::web

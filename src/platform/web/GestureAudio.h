@@ -21,6 +21,14 @@ public:
     std::unique_ptr<AudioPlayer> makePlayer(const std::string& clipId, bool loop) override;
     void open();
     bool isOpen() const { return audio_ != nullptr; }
+    // A hidden page holds every sound and a shown one plays them on (also before open:
+    // a page opened hidden starts its sound held).
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
+    // After each frame: the music clips asked for since the last one load and start.
+    void update() {
+        if (audio_) audio_->update();
+    }
 
 private:
     class Player;
@@ -28,6 +36,7 @@ private:
     Log& log_;
     std::unique_ptr<sdl::SdlAudio> audio_;
     std::set<Player*> players_;   // alive, not yet bound to the device
+    bool paused_ = false;
 };
 
 }  // namespace tangrelle::web

@@ -41,6 +41,15 @@ EM_JS(void, tg_clipboard, (const char* text), {
     if (navigator.clipboard && navigator.clipboard.writeText)
         navigator.clipboard.writeText(t).catch(function (e) { console.log('clipboard: ' + e.message); });
 });
+EM_JS(void, tg_download, (const char* name, const char* text), {
+    if (Module.tangrelle && Module.tangrelle.download) Module.tangrelle.download(UTF8ToString(name), UTF8ToString(text));
+});
+EM_JS(void, tg_code_box, (int japanese), {
+    if (Module.tangrelle && Module.tangrelle.askCode) Module.tangrelle.askCode(!!japanese);
+});
+EM_JS(void, tg_persist, (), {
+    if (Module.tangrelle && Module.tangrelle.persist) Module.tangrelle.persist();
+});
 EM_JS(void, tg_frame, (double seconds, double ms), {
     if (Module.tangrelle && Module.tangrelle.frame) Module.tangrelle.frame(seconds, ms);
 });
@@ -73,6 +82,9 @@ bool openShareSheet(const std::string& text, const std::string& imagePath) {
 }
 std::string pageAddress() { return emscripten_run_script_string("location.href.split(/[?#]/)[0]"); }
 void writeClipboard(const std::string& text) { tg_clipboard(text.c_str()); }
+void downloadText(const std::string& fileName, const std::string& text) { tg_download(fileName.c_str(), text.c_str()); }
+void openCodeBox(bool japanese) { tg_code_box(japanese ? 1 : 0); }
+void askPersistentStorage() { tg_persist(); }
 void reportFrame(double gameSeconds, double workMilliseconds) { tg_frame(gameSeconds, workMilliseconds); }
 
 }  // namespace tangrelle::web

@@ -25,6 +25,14 @@ bool openShareSheet(const std::string& text, const std::string& imagePath);
 std::string pageAddress();
 // Writes the text to the page's clipboard (asynchronously; failures are logged by the page).
 void writeClipboard(const std::string& text);
+// Offers `text` as a file called `fileName` to download.
+void downloadText(const std::string& fileName, const std::string& text);
+// Opens the page's paste box for a transfer code (its words in Japanese or English); its
+// answer comes back through tg_code_given (src/app/web/WebApp.cpp).
+void openCodeBox(bool japanese);
+// Asks the browser once to keep the page's storage when it runs short of room (the page
+// logs the answer).
+void askPersistentStorage();
 // The page's safe area: the insets of the screen's edges the game keeps clear (CSS pixels)
 // and the device pixels per CSS pixel.
 struct SafeArea {

@@ -34,4 +34,9 @@ void PickPanelMgr::setPanels(int panelIndex) {
     }
 }
 
+void PickPanelMgr::setSeeThrough(bool seeThrough) {
+    const Color c{1, 1, 1, seeThrough ? SEE_THROUGH_ALPHA : 1.0f};
+    for (size_t i = 0; i < 5; ++i) panelBaseImgs[i]->color = panelFaceImgs[i]->color = c;
+}
+
 }  // namespace tangrelle

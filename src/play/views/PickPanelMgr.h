@@ -19,6 +19,10 @@ public:
     std::array<Node*, 5> panelFaceImgs{};
 
     void setPanels(int panelIndex);
+    // A panel held by the keys lies right on the cells it would cover: drawn see-through,
+    // the shadow of those cells and what is placed there show under it.
+    void setSeeThrough(bool seeThrough);
+    static constexpr float SEE_THROUGH_ALPHA = 0.72f;
 
 private:
     const PanelPictures& pictures_;

@@ -31,7 +31,7 @@
   // what IndexedDB holds and only then writes, two waits during which a closing tab loses
   // the write; here the write transaction is opened at once, in the same task as the game's
   // write, with what changed since the last copy (this page is the only writer of /data).
-  var storage = { loaded: false, copies: 0, inFlight: 0, error: null };
+  var storage = { loaded: false, copies: 0, inFlight: 0, error: null, handedOver: false };
   var saved = {};   // path -> mtime (ms) of what IndexedDB holds
   function localFiles() {
     var files = null;
@@ -49,7 +49,7 @@
   }
   function sync() {
     var db = IDBFS.dbs['/data'];
-    if (!storage.loaded || !db) return;
+    if (!storage.loaded || storage.handedOver || !db) return;
     try {
       var files = localFiles();
       var changed = Object.keys(files).filter(function (p) { return saved[p] !== files[p]; }).sort();
@@ -76,6 +76,73 @@
   document.addEventListener('visibilitychange', function () { if (document.hidden) sync(); });
   window.addEventListener('pagehide', sync);
 
+  // Transfer codes of the progress: a code saved as a file to download, and a paste box
+  // where the player pastes or types a code, or opens a saved file; the answer goes to the
+  // game (tg_code_given). Keys typed in the box stay in the box: the game's key handling on
+  // the window would otherwise take the arrows and backspace from it.
+  var transfer = { box: null, persisted: null };
+  function download(name, text) {
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+  }
+  function askCode(japanese) {
+    if (transfer.box) transfer.box.remove();
+    var words = japanese ? { hint: 'コードを貼り付けるか、保存したファイルを開いてください', ok: '取り込む', file: 'ファイルを開く', cancel: 'キャンセル' }
+      : { hint: 'Paste the code, or open a saved file', ok: 'Take in', file: 'Open a file', cancel: 'Cancel' };
+    var box = document.createElement('form');
+    box.id = 'code-box';
+    box.style.cssText = 'position:fixed;left:50%;top:30%;transform:translate(-50%,-50%);width:min(90vw,360px);' +
+      'padding:16px;background:#fff;border:3px solid #9B8CE8;border-radius:16px;font:16px sans-serif;color:#4B3A2E;z-index:10';
+    box.innerHTML = '<label for="code-text"></label><textarea id="code-text" rows="4" autocomplete="off" spellcheck="false" ' +
+      'style="box-sizing:border-box;width:100%;margin:8px 0;font:16px monospace;-webkit-user-select:text;user-select:text;' +
+      '-webkit-touch-callout:default"></textarea>' +
+      '<input id="code-file" type="file" accept=".txt,text/plain" hidden>' +
+      '<div style="display:flex;gap:8px;justify-content:flex-end"><button type="button" id="code-open"></button>' +
+      '<button type="button" id="code-cancel"></button><button type="submit" id="code-ok"></button></div>';
+    box.querySelector('label').textContent = words.hint;
+    box.querySelector('#code-open').textContent = words.file;
+    box.querySelector('#code-cancel').textContent = words.cancel;
+    box.querySelector('#code-ok').textContent = words.ok;
+    ['keydown', 'keyup', 'keypress', 'contextmenu', 'selectstart', 'dblclick', 'touchstart', 'touchmove', 'touchend']
+      .forEach(function (type) { box.addEventListener(type, function (e) { e.stopPropagation(); }); });
+    function answer(text) {
+      box.remove();
+      transfer.box = null;
+      Module.ccall('tg_code_given', null, ['number', 'string'], [Module.tangrelle.app, text]);
+    }
+    box.addEventListener('submit', function (e) { e.preventDefault(); answer(box.querySelector('#code-text').value); });
+    box.querySelector('#code-cancel').addEventListener('click', function () { box.remove(); transfer.box = null; });
+    var file = box.querySelector('#code-file');
+    box.querySelector('#code-open').addEventListener('click', function () { file.click(); });
+    file.addEventListener('change', function () {
+      if (file.files.length) file.files[0].text().then(answer, function (e) { console.log('code file: ' + e.message); });
+    });
+    document.body.appendChild(box);
+    transfer.box = box;
+    box.querySelector('#code-text').focus();
+  }
+  // Storage the browser keeps when it runs short of room, asked for once the player has
+  // cleared a stage (the game calls this once); the answer is logged.
+  function persist() {
+    if (!navigator.storage || !navigator.storage.persist) {
+      transfer.persisted = false;
+      console.log('Tangrelle: persistent storage: not offered by this browser');
+      return;
+    }
+    navigator.storage.persist().then(function (granted) {
+      transfer.persisted = granted;
+      console.log('Tangrelle: persistent storage: ' + (granted ? 'granted' : 'not granted'));
+    }, function (e) {
+      transfer.persisted = false;
+      console.log('Tangrelle: persistent storage: ' + e.message);
+    });
+  }
+
   // Frame statistics for the benchmarks and tests: the game's own work per frame (ms) and
   // the game time so far (s).
   var frames = { work: [], gameTime: 0, firstFrameAt: null, runtimeAt: null, dataAt: null };
@@ -87,10 +154,12 @@
   function firstFrame() {
     frames.firstFrameAt = performance.now();
     status.remove();
+    tabs.started();
   }
   // The game could not start: say why instead of "Loading…".
   function failed(message) {
     status.textContent = message;
+    tabs.started();
   }
 
   // The language the game chose (?lang=, else the browser's) for the page's own words.
@@ -98,11 +167,17 @@
     document.documentElement.lang = code;
   }
 
+  // The page's words before the game has chosen its language, chosen as the game will:
+  // ?lang=ja|en, else the browser's.
+  function japaneseAsked() {
+    var asked = new URLSearchParams(location.search).get('lang');
+    return asked === 'ja' || (asked !== 'en' && /^ja\b/i.test(navigator.language || ''));
+  }
+
   // Without WebGL the game cannot draw: the page says so, in the language the game would
   // have chosen (?lang=ja|en, else the browser's).
   function failedWithoutWebGl() {
-    var asked = new URLSearchParams(location.search).get('lang');
-    var japanese = asked === 'ja' || (asked !== 'en' && /^ja\b/i.test(navigator.language || ''));
+    var japanese = japaneseAsked();
     language(japanese ? 'ja' : 'en');
     failed(japanese ? 'このブラウザではゲームを表示できません。WebGL が使えないか、オフになっています。'
       : 'This browser cannot show the game: WebGL is not available or turned off.');
@@ -147,26 +222,52 @@
     canvas: canvas,
     arguments: addressArguments(),
     tangrelle: { sync: sync, storage: storage, frames: frames, frame: frame, firstFrame: firstFrame, failed: failed,
-      failedWithoutWebGl: failedWithoutWebGl, language: language, safeArea: safeArea },
+      failedWithoutWebGl: failedWithoutWebGl, language: language, safeArea: safeArea,
+      transfer: transfer, download: download, askCode: askCode, persist: persist },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.error(text); },
     setStatus: function (text) { if (status.isConnected && text) status.textContent = text; },
     onRuntimeInitialized: function () { frames.runtimeAt = performance.now(); },
     preRun: [function () {
-      FS.mkdir('/data');
-      FS.mount(IDBFS, {}, '/data');
       Module.addRunDependency('tangrelle-data');
-      FS.syncfs(true, function (error) {
-        // Without IndexedDB (a private window may refuse it) the game still runs; its
-        // progress then lasts as long as the page.
-        if (error) console.error('Tangrelle: cannot read the saved progress: ' + error);
-        storage.loaded = !error;
-        if (!error) saved = localFiles();   // the folder now holds what IndexedDB holds
-        frames.dataAt = performance.now();
-        Module.removeRunDependency('tangrelle-data');
+      // Another tab may be playing: the folder is read only once this tab holds the game,
+      // after the other one has written its last copy.
+      tabs.start(function () {
+        FS.mkdir('/data');
+        FS.mount(IDBFS, {}, '/data');
+        FS.syncfs(true, function (error) {
+          // Without IndexedDB (a private window may refuse it) the game still runs; its
+          // progress then lasts as long as the page.
+          if (error) console.error('Tangrelle: cannot read the saved progress: ' + error);
+          storage.loaded = !error;
+          if (!error) saved = localFiles();   // the folder now holds what IndexedDB holds
+          frames.dataAt = performance.now();
+          Module.removeRunDependency('tangrelle-data');
+        });
       });
     }],
   };
+
+  var app = function () { return Module.tangrelle.app; };
+  keepBackInGame(app, function () { return storage.handedOver; });
+  holdSoundWhileHidden(app, function () { return storage.handedOver; });
+  var tabs = oneGamePerProfile(status, function handOver(done) {
+    // Another tab takes the game: no more frames, a last copy, and the lock goes only once
+    // IndexedDB holds that copy.
+    if (Module.pauseMainLoop) Module.pauseMainLoop();
+    if (app()) Module.ccall('tg_page_shown', null, ['number', 'number'], [app(), 0]);
+    // The stopped game's sound context would go on mixing silence.
+    if (Module.SDL2 && Module.SDL2.audioContext) Module.SDL2.audioContext.suspend().catch(function () {});
+    sync();
+    storage.handedOver = true;
+    (function whenWritten() {
+      if (storage.inFlight > 0) return setTimeout(whenWritten, 20);
+      var db = IDBFS.dbs && IDBFS.dbs['/data'];
+      if (db) { db.close(); delete IDBFS.dbs['/data']; }
+      done();
+    })();
+  });
+  Module.tangrelle.tabs = tabs.state;
 
   if ('serviceWorker' in navigator) {
     window.addEventListener('load', function () {
@@ -174,5 +275,162 @@
         console.error('Tangrelle: no offline start: ' + e.message);
       });
     });
+  }
+  // The browser's Back (and the back gesture) does what the game's own way back does: one
+  // history entry of ours is kept on top; Back takes it off, the game goes back a step and
+  // the entry goes on again, unless the game had nothing left to go back to (the title's
+  // main layer), when the page is left. The entry is first added at the player's first
+  // touch: browsers skip, on Back, entries that a page added before it was ever touched.
+  function keepBackInGame(app, gameGone) {
+    var ours = false;
+    function addEntry() {
+      if (ours) return;
+      ours = true;
+      history.pushState({ tangrelle: 'game' }, '');
+    }
+    ['pointerdown', 'touchend', 'keydown'].forEach(function (type) {
+      window.addEventListener(type, addEntry, { capture: true });
+    });
+    window.addEventListener('popstate', function () {
+      if (!ours) return;
+      ours = false;
+      var handled = app() && !gameGone() && Module.ccall('tg_back', 'number', ['number'], [app()]);
+      if (handled) addEntry();
+      else history.back();
+    });
+  }
+
+  // A hidden page (another tab, a locked phone) holds its music and effects, and plays them
+  // on when shown. A sound context that the browser stopped on its own (iOS "interrupted",
+  // or suspended after it had run) is started again at the next touch or when shown.
+  function holdSoundWhileHidden(app, gameGone) {
+    function context() { return Module.SDL2 && Module.SDL2.audioContext; }
+    function wake() {
+      var ctx = context();
+      if (!ctx || document.hidden || gameGone()) return;
+      if (ctx.state === 'interrupted' || ctx.state === 'suspended') ctx.resume().catch(function () {});
+    }
+    document.addEventListener('visibilitychange', function () {
+      if (!app() || gameGone()) return;
+      Module.ccall('tg_page_shown', null, ['number', 'number'], [app(), document.hidden ? 0 : 1]);
+      wake();
+    });
+    ['pointerdown', 'touchend', 'keydown'].forEach(function (type) {
+      window.addEventListener(type, wake, { capture: true });
+    });
+  }
+
+  // One game per browser profile: two tabs writing the same IndexedDB copy would each put
+  // their whole folder over the other's. The tab that holds the lock "tangrelle-game" plays;
+  // another one says so and offers to play here, which asks the holder (BroadcastChannel)
+  // to write its last copy and stop; the lock passes only then, and this tab reads the
+  // folder and starts. The tab that gave the game away offers to take it back, by a reload
+  // that asks at once (its game stopped with what the other tab has since changed unread).
+  // A browser without navigator.locks or BroadcastChannel just runs the game.
+  function oneGamePerProfile(status, handOver) {
+    var text = japaneseAsked() ? {
+      busy: 'このゲームは別のタブで開いています。', here: 'ここで遊ぶ',
+      waiting: 'もう一方のタブの保存を待っています…', moved: 'ゲームは別のタブに移りました。',
+    } : {
+      busy: 'Tangrelle is open in another tab.', here: 'Play here',
+      waiting: 'Waiting for the other tab to save…', moved: 'The game moved to another tab.',
+    };
+    var TAKE_BACK = 'tangrelle-take-back';
+    var state = { value: 'starting' };   // starting, busy, waiting, playing, leaving, moved
+    var supported = !!(navigator.locks && navigator.locks.request) && 'BroadcastChannel' in window;
+    var channel = supported ? new BroadcastChannel('tangrelle-game') : null;
+
+    // The notice in the loading screen's colours and words' size, with one round button.
+    var notice = null;
+    function show(message, button) {
+      if (!notice) {
+        notice = document.createElement('div');
+        notice.id = 'tab-notice';
+        notice.style.cssText = 'position:fixed;inset:0;display:flex;flex-direction:column;align-items:center;' +
+          'justify-content:center;gap:28px;box-sizing:border-box;padding:24px;background:#eaf4ff;color:#4b3a2e;' +
+          'font:18px sans-serif;text-align:center;z-index:10';
+        notice.appendChild(document.createElement('p')).id = 'tab-notice-text';
+        var b = notice.appendChild(document.createElement('button'));
+        b.id = 'tab-notice-button';
+        b.style.cssText = 'font:bold 20px sans-serif;min-height:48px;padding:12px 36px;border:0;border-radius:24px;' +
+          'background:#4b3a2e;color:#eaf4ff;touch-action:manipulation';
+        document.body.appendChild(notice);
+      }
+      notice.querySelector('#tab-notice-text').textContent = message;
+      var b = notice.querySelector('#tab-notice-button');
+      b.style.display = button ? '' : 'none';
+      b.textContent = button ? button.label : '';
+      b.onclick = button ? button.action : null;
+      notice.style.display = 'flex';
+      if (status.isConnected) status.style.display = 'none';
+    }
+    function hide() {
+      if (notice) notice.style.display = 'none';
+      if (status.isConnected) status.style.display = '';
+    }
+
+    var begin = null;   // reads the folder and starts the game
+    var release = null; // lets the lock go
+    // Holds the lock until release(); got() runs with it, busy() when another tab has it
+    // and `wait` is false.
+    function acquire(wait, got, busy) {
+      navigator.locks.request('tangrelle-game', wait ? {} : { ifAvailable: true }, function (lock) {
+        if (!lock) return busy();
+        return new Promise(function (resolve) { release = resolve; got(); });
+      });
+    }
+    // A tab asked for the game while this one was still waiting for it or starting: the
+    // last one asked gets it, once this game has started (or failed to).
+    var started = false, askedMeanwhile = false;
+    function play() {
+      state.value = 'playing';
+      hide();
+      begin();
+    }
+    function takeOver() {
+      state.value = 'waiting';
+      askedMeanwhile = false;
+      show(text.waiting);
+      acquire(true, play);
+      channel.postMessage('take');
+    }
+    if (channel) channel.onmessage = function (e) {
+      if (e.data !== 'take') return;
+      if (state.value === 'waiting' || (state.value === 'playing' && !started)) askedMeanwhile = true;
+      else if (state.value === 'playing') leave();
+    };
+    function leave() {
+      state.value = 'leaving';
+      handOver(function () {
+        release();
+        release = null;
+        state.value = 'moved';
+        show(text.moved, { label: text.here, action: function () {
+          sessionStorage.setItem(TAKE_BACK, '1');
+          location.reload();
+        } });
+      });
+    }
+
+    return {
+      state: state,
+      started: function () {
+        if (started) return;
+        started = true;
+        if (state.value === 'playing' && askedMeanwhile) leave();
+      },
+      start: function (read) {
+        begin = read;
+        if (!supported) return play();
+        if (sessionStorage.getItem(TAKE_BACK)) {
+          sessionStorage.removeItem(TAKE_BACK);
+          return takeOver();
+        }
+        acquire(false, play, function () {
+          state.value = 'busy';
+          show(text.busy, { label: text.here, action: takeOver });
+        });
+      },
+    };
   }
 })();
