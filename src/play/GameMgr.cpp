@@ -142,6 +142,12 @@ void GameMgr::open() {
         view->setInit();
         stagePanelMgrList.push_back(std::move(view));
     }
+    // The corner markers flash while the rest of the board stands still: drawn above every
+    // cell rather than inside their own, they leave the cells after them still (a still
+    // drawing cannot be kept apart from one that changes under or over it).
+    Node* corners = panelParentObj->addChild("corners");
+    for (auto& view : stagePanelMgrList)
+        if (std::unique_ptr<Node> marker = view->cornerFlashImg->detach()) corners->adopt(std::move(marker));
     // 9.
     if (selCategoryNo == 0 && selStageNo == 0) {
         tutoKbn = 0;
@@ -263,6 +269,8 @@ void GameMgr::makeStage() {
             v.root->position = {(static_cast<float>(c) - (width - 1) / 2.0f) * PANEL_SIZE,
                                 ((height - 1) / 2.0f - static_cast<float>(r)) * PANEL_SIZE};
             v.root->active = true;
+            v.cornerFlashImg->scale = v.root->scale;
+            v.cornerFlashImg->position = v.root->position;
             int line = 0;
             if (r == 0 || gridAt(i - width) == StageInfo::HOLE) line += 1000;
             if (r == height - 1 || gridAt(i + width) == StageInfo::HOLE) line += 100;
@@ -271,8 +279,10 @@ void GameMgr::makeStage() {
             v.setLine(line);
         }
     }
-    for (int i = n; i < static_cast<int>(stagePanelMgrList.size()); ++i)
+    for (int i = n; i < static_cast<int>(stagePanelMgrList.size()); ++i) {
         stagePanelMgrList[static_cast<size_t>(i)]->root->active = false;
+        stagePanelMgrList[static_cast<size_t>(i)]->cornerFlashImg->active = false;
+    }
     // 7.
     pickPanelMgr->root->scale = {cellScale, cellScale};
     // 8.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "GpuWindow.h"
 #include "RenderRig.h"
 #include "platform/sdl/PictureCache.h"
 
@@ -13,31 +14,6 @@ namespace tangrelle::rendertest {
 namespace {
 
 constexpr int SIZE = 32;
-
-// A window and a renderer that is not the software one, or nothing.
-struct GpuWindow {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    bool videoUp = false;
-    std::string name;
-    GpuWindow() {
-        if (SDL_VideoInit("offscreen") != 0) return;
-        videoUp = true;
-        window = SDL_CreateWindow("gpu", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-        if (!window) return;
-        for (int i = 0; i < SDL_GetNumRenderDrivers() && !renderer; ++i) {
-            SDL_RendererInfo info;
-            if (SDL_GetRenderDriverInfo(i, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE)) continue;
-            renderer = SDL_CreateRenderer(window, i, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-            if (renderer) name = info.name;
-        }
-    }
-    ~GpuWindow() {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
-        if (videoUp) SDL_VideoQuit();
-    }
-};
 
 // What the texture shows, drawn alone onto transparent black: its middle pixel as 0xRRGGBBAA.
 uint32_t middleOf(SDL_Renderer* renderer, SDL_Texture* texture) {

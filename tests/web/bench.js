@@ -4,10 +4,13 @@
 // - bytes transferred by the cold load;
 // - frames on a busy 8 x 8 stage (9-1, a piece held over the board): the interval between
 //   requestAnimationFrame callbacks and the game's own work per frame;
+// - then the frame figures beside the SDL2 floor page (bench-frames.js: interval and draw
+//   calls, chromium pinned to three cores, scale 1 and 3, 4x CPU throttling);
 // - the wasm heap at the end (it only grows, so this is its peak).
 'use strict';
 const fs = require('node:fs');
 const S = require('./support');
+const frameBench = require('./bench-frames');
 
 const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.floor(s.length / 2)]; };
 const pct = (a, p) => { const s = [...a].sort((x, y) => x - y); return s[Math.min(s.length - 1, Math.floor(s.length * p))]; };
@@ -103,4 +106,5 @@ const pct = (a, p) => { const s = [...a].sort((x, y) => x - y); return s[Math.mi
   await context.close();
   await server.stop();
   fs.rmSync(profile, { recursive: true, force: true });
+  console.log((await frameBench.run()).join('\n'));
 })().catch((e) => { console.error(e); process.exit(1); });

@@ -240,6 +240,6 @@ async function shot(page, name) {
 
 module.exports = {
   ROOT, PAGE_DIR, SHOTS, PHONE, startServer, openBrowser, newProfile, waitReady, probe, scene, stored, textOf,
-  storedInt, nodeAt, waitNode, waitIdle, wait, until, gameTime, tap, tapNode, drag, place, placeAll, waitSaved, shot,
+  storedInt, toPage, nodeAt, waitNode, waitIdle, wait, until, gameTime, tap, tapNode, drag, place, placeAll, waitSaved, shot,
   settingsDatabase, storeDatabase,
 };

@@ -1,6 +1,7 @@
 #include "app/web/WebApp.h"
 
 #include <emscripten.h>
+#include <emscripten/html5_webgl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,6 +40,13 @@ std::unique_ptr<WebApp> WebApp::create(const AppOptions& options, StartFailure& 
         return nullptr;
     }
     step("video");
+    // The page asks for a canvas that keeps its drawing between frames (page.js); where the
+    // browser gave one, frames draw only what changed.
+    EmscriptenWebGLContextAttributes attributes{};
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_get_current_context();
+    frontEnd->setWindowKeepsPixels(context && emscripten_webgl_get_context_attributes(context, &attributes) ==
+                                                     EMSCRIPTEN_RESULT_SUCCESS &&
+                                   attributes.preserveDrawingBuffer);
 
     std::unique_ptr<WebApp> app(new WebApp(options, std::move(frontEnd), std::move(sqlite)));
     if (!app->session_.start(error)) return nullptr;

@@ -106,6 +106,8 @@ bool FrontEnd::initVideo(std::string& error) {
     SDL_SetHint(SDL_HINT_APP_NAME, "Tangrelle");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Drawing calls are queued and sent to the GPU together at the present, not one by one.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("No display available: ") + SDL_GetError();
         return false;
@@ -194,6 +196,9 @@ Audio& FrontEnd::audio() { return *impl_->audio; }
 System& FrontEnd::system() { return *impl_->system; }
 Share& FrontEnd::share() { return *impl_->share; }
 bool FrontEnd::acceleratedRendererMissing() const { return impl_->acceleratedMissing; }
+void FrontEnd::setWindowKeepsPixels(bool keeps) {
+    if (impl_->nodeRenderer) impl_->nodeRenderer->setWindowKeepsPixels(keeps);
+}
 Keyboard& FrontEnd::keyboard() { return impl_->keyboard; }
 LocalTime& FrontEnd::localTime() { return impl_->localTime; }
 ScreenCapture& FrontEnd::capture() { return *impl_->capture; }

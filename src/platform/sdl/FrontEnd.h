@@ -67,6 +67,9 @@ public:
     // ("No display available: ..." when there is no display).
     bool initVideo(std::string& error);
     bool acceleratedRendererMissing() const;
+    // The window keeps its pixels between frames (after initVideo): frames then draw only
+    // where they change.
+    void setWindowKeepsPixels(bool keeps);
 
     const std::string& assetsDir() const;
     const std::string& writableDir() const;

@@ -139,6 +139,11 @@ void FrontEnd::Impl::handleEvent(const SDL_Event& e) {
     case SDL_QUIT:
         quit = true;
         break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        // What was drawn into textures is gone: the still layer is drawn anew.
+        if (nodeRenderer) nodeRenderer->stillLayerLost();
+        break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
             updateViewport();

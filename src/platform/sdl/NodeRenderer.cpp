@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
+#include <unordered_set>
 
 namespace tangrelle::sdl {
 
@@ -27,18 +29,110 @@ SDL_Rect boxOf(float cx, float cy, float w, float h) {
     return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// FNV-1a over the bytes of the values that decide a drawing's pixels.
+class LookHash {
+public:
+    template <typename T>
+    LookHash& add(const T& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (size_t i = 0; i < sizeof(T); ++i) mix(bytes[i]);
+        return *this;
+    }
+    LookHash& add(const std::string& text) {
+        add(text.size());
+        for (unsigned char c : text) mix(c);
+        return *this;
+    }
+    uint64_t value() const { return h_; }
+
+private:
+    void mix(unsigned char c) { h_ = (h_ ^ c) * 0x100000001b3ull; }
+    uint64_t h_ = 0xcbf29ce484222325ull;
+};
+
+PixelBox pixelBoxOf(float x0, float y0, float x1, float y1) {
+    return PixelBox{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), static_cast<int>(std::ceil(x1)),
+                    static_cast<int>(std::ceil(y1))};
+}
+
+PixelBox clipped(PixelBox box, const std::optional<SDL_Rect>& clip) {
+    if (!clip) return box;
+    box.x0 = std::max(box.x0, clip->x);
+    box.y0 = std::max(box.y0, clip->y);
+    box.x1 = std::min(box.x1, clip->x + clip->w);
+    box.y1 = std::min(box.y1, clip->y + clip->h);
+    return box;
+}
+
 }  // namespace
+
+NodeRenderer::~NodeRenderer() {
+    if (layer_) SDL_DestroyTexture(layer_);
+}
+
+void NodeRenderer::setStillLayer(bool on) {
+    stillLayerOn_ = on && !software_ && renderer_ && SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
+    plan_.forget();
+}
+
+// Drawing into a translucent layer keeps its colours premultiplied by their cover; laying it
+// over the window then adds them to what it leaves of the pixels below.
+const SDL_BlendMode NodeRenderer::intoLayer_ = SDL_ComposeCustomBlendMode(
+    SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+    SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+const SDL_BlendMode NodeRenderer::layerOver_ = SDL_ComposeCustomBlendMode(
+    SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+    SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 
 void NodeRenderer::drawFrame(const Node* root, const Node* overlay, const Viewport& viewport) {
     drawn_ = 0;
+    fromLayer_ = 0;
+    redrawnPixels_ = 0;
     pictures_.beginFrame();
     SDL_SetRenderDrawColor(renderer_, CLEAR_COLOR.r, CLEAR_COLOR.g, CLEAR_COLOR.b, CLEAR_COLOR.a);
     SDL_RenderSetClipRect(renderer_, nullptr);
     // Clearing is a full-window write of its own: not needed when the first thing drawn
     // hides the whole window.
-    if (!root || !opensOpaque(*root, viewport)) SDL_RenderClear(renderer_);
-    if (root) drawTree(*root, viewport, true);
-    if (overlay) drawTree(*overlay, viewport, false);
+    const bool opaque = root && opensOpaque(*root, viewport);
+    items_.clear();
+    if (root) gather(*root, viewport, true);
+    if (overlay) gather(*overlay, viewport, false);
+    if (stillLayerOn_) {
+        looks_.clear();
+        for (const Item& item : items_) looks_.push_back(item.layer);
+        const StillLayerPlan::Frame frame = plan_.plan(looks_);
+        if (frame.layer != StillLayerPlan::Layer::None && readyStillLayer(frame)) {
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(renderer_, &w, &h);
+            std::vector<SDL_Rect> boxes;
+            if (keepsPixels_ && shownValid_ && w == shownW_ && h == shownH_ && changedBoxes(w, h, boxes)) {
+                // Only where this frame differs from the one the window shows.
+                for (const SDL_Rect& box : boxes) {
+                    drawLayered(frame, opaque, &box);
+                    redrawnPixels_ += static_cast<long>(box.w) * box.h;
+                }
+            } else {
+                drawLayered(frame, opaque, nullptr);
+                redrawnPixels_ = static_cast<long>(w) * h;
+            }
+            shown_ = looks_;
+            shownValid_ = true;
+            shownW_ = w;
+            shownH_ = h;
+            return;
+        }
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    redrawnPixels_ = static_cast<long>(w) * h;
+    shown_ = looks_;
+    shownValid_ = stillLayerOn_;
+    shownW_ = w;
+    shownH_ = h;
+    SDL_SetRenderDrawColor(renderer_, CLEAR_COLOR.r, CLEAR_COLOR.g, CLEAR_COLOR.b, CLEAR_COLOR.a);
+    if (!opaque) SDL_RenderClear(renderer_);
+    for (const Item& item : items_) drawItem(item);
+    setClip(std::nullopt);
 }
 
 bool NodeRenderer::warmTree(const Node& root, const Viewport& viewport, double budgetMs) {
@@ -46,9 +140,16 @@ bool NodeRenderer::warmTree(const Node& root, const Viewport& viewport, double b
     warmUntil_ = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                          std::chrono::duration<double, std::milli>(budgetMs));
     warmCut_ = false;
-    const int drawn = drawn_;
-    drawTree(root, viewport, true);
-    drawn_ = drawn;
+    // Gathering makes the texts (their size places them); the pictures are made below. The
+    // frame's own gathered drawings are kept aside meanwhile.
+    std::vector<Item> frameItems;
+    frameItems.swap(items_);
+    gather(root, viewport, true);
+    for (const Item& item : items_) {
+        if (warmTimeUp()) break;
+        if (!item.text) drawPicture(*item.node, item.p, item.background);
+    }
+    items_.swap(frameItems);
     warming_ = false;
     return !warmCut_;
 }
@@ -58,7 +159,177 @@ bool NodeRenderer::warmTimeUp() {
     return warmCut_;
 }
 
-void NodeRenderer::drawTree(const Node& root, const Viewport& viewport, bool isScreenRoot) {
+// The frame with its still layer: what comes before the layer, the layer, what is drawn over
+// it; all of it, or only inside `within`.
+void NodeRenderer::drawLayered(const StillLayerPlan::Frame& frame, bool opaque, const SDL_Rect* within) {
+    const auto touches = [within](const Item& item) {
+        const PixelBox& b = item.layer.box;
+        return !within || b.overlaps(PixelBox{within->x, within->y, within->x + within->w, within->y + within->h});
+    };
+    if (!frame.opaque && !opaque) {
+        setClip(std::nullopt);
+        SDL_SetRenderDrawColor(renderer_, CLEAR_COLOR.r, CLEAR_COLOR.g, CLEAR_COLOR.b, CLEAR_COLOR.a);
+        if (within) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer_, within);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        } else {
+            SDL_RenderClear(renderer_);
+        }
+    }
+    for (size_t i = 0; i < frame.at && i < items_.size(); ++i)
+        if (touches(items_[i])) drawItemWithin(items_[i], within);
+    setClip(std::nullopt);
+    SDL_SetTextureBlendMode(layer_, frame.opaque ? SDL_BLENDMODE_NONE : layerOver_);
+    SDL_RenderCopy(renderer_, layer_, within, within);
+    ++drawn_;
+    for (size_t i = frame.at; i < items_.size(); ++i) {
+        if (frame.inLayer[i])
+            ++fromLayer_;
+        else if (touches(items_[i]))
+            drawItemWithin(items_[i], within);
+    }
+    setClip(std::nullopt);
+}
+
+// The boxes of the window where this frame differs from the one it shows: where a drawing
+// came, went or changed. false when too much changed for drawing parts to be worth it.
+bool NodeRenderer::changedBoxes(int w, int h, std::vector<SDL_Rect>& boxes) const {
+    constexpr size_t MAX_BOXES = 6;
+    std::unordered_set<uint64_t> before, now;
+    for (const LayerItem& item : shown_) before.insert(item.look);
+    for (const LayerItem& item : looks_) now.insert(item.look);
+    if (before.size() != shown_.size() || now.size() != looks_.size()) return false;
+    // What stayed must stay in the same order.
+    std::vector<uint64_t> keptBefore, keptNow;
+    for (const LayerItem& item : shown_)
+        if (now.count(item.look)) keptBefore.push_back(item.look);
+    for (const LayerItem& item : looks_)
+        if (before.count(item.look)) keptNow.push_back(item.look);
+    if (keptBefore != keptNow) return false;
+    std::vector<PixelBox> changed;
+    const PixelBox window{0, 0, w, h};
+    const auto add = [&](PixelBox b) {
+        b = PixelBox{std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, w), std::min(b.y1, h)};
+        if (b.overlaps(window)) changed.push_back(b);
+    };
+    for (const LayerItem& item : shown_)
+        if (!now.count(item.look)) add(item.box);
+    for (const LayerItem& item : looks_)
+        if (!before.count(item.look)) add(item.box);
+    const auto join = [](const PixelBox& a, const PixelBox& b) {
+        return PixelBox{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+    };
+    const auto area = [](const PixelBox& b) { return static_cast<long>(b.x1 - b.x0) * (b.y1 - b.y0); };
+    // Overlapping boxes become one; then the pair that grows least when joined, until few are left.
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < changed.size() && !joined; ++i)
+            for (size_t j = i + 1; j < changed.size() && !joined; ++j)
+                if (changed[i].overlaps(changed[j])) {
+                    changed[i] = join(changed[i], changed[j]);
+                    changed.erase(changed.begin() + static_cast<long>(j));
+                    joined = true;
+                }
+    }
+    while (changed.size() > MAX_BOXES) {
+        size_t bi = 0, bj = 1;
+        long best = -1;
+        for (size_t i = 0; i < changed.size(); ++i)
+            for (size_t j = i + 1; j < changed.size(); ++j) {
+                const long growth = area(join(changed[i], changed[j])) - area(changed[i]) - area(changed[j]);
+                if (best < 0 || growth < best) {
+                    best = growth;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        changed[bi] = join(changed[bi], changed[bj]);
+        changed.erase(changed.begin() + static_cast<long>(bj));
+    }
+    long total = 0;
+    for (const PixelBox& b : changed) total += area(b);
+    if (total * 2 > static_cast<long>(w) * h) return false;
+    boxes.clear();
+    for (const PixelBox& b : changed) boxes.push_back(SDL_Rect{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+    return true;
+}
+
+void NodeRenderer::drawItemWithin(const Item& item, const SDL_Rect* within) {
+    if (!within) {
+        drawItem(item);
+        return;
+    }
+    SDL_Rect clip = *within;
+    if (item.clip && !SDL_IntersectRect(&*item.clip, within, &clip)) return;
+    setClip(clip);
+    if (item.text)
+        drawText(*item.node, item.p);
+    else
+        drawPicture(*item.node, item.p, item.background);
+}
+
+// Makes the still layer's texture ready for the frame, drawing it anew when the plan says
+// so; false when there is none (the frame is then drawn in full).
+bool NodeRenderer::readyStillLayer(const StillLayerPlan::Frame& frame) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    if (!layer_ || w != layerW_ || h != layerH_) {
+        if (layer_) SDL_DestroyTexture(layer_);
+        layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        layerW_ = w;
+        layerH_ = h;
+        plan_.forget();   // a new texture holds nothing yet
+        if (!layer_) {
+            stillLayerOn_ = false;
+            return false;
+        }
+        if (frame.layer != StillLayerPlan::Layer::Redraw) return false;
+    }
+    if (frame.layer != StillLayerPlan::Layer::Redraw) return true;
+    setClip(std::nullopt);
+    if (SDL_SetRenderTarget(renderer_, layer_) != 0) {
+        stillLayerOn_ = false;
+        plan_.forget();
+        return false;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (frame.opaque) {
+        // Blending onto an opaque texture gives the same pixels as blending onto the window.
+        SDL_SetRenderDrawColor(renderer_, CLEAR_COLOR.r, CLEAR_COLOR.g, CLEAR_COLOR.b, CLEAR_COLOR.a);
+    } else {
+        // From transparent black, blended so that the colours come out premultiplied.
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        blendMode_ = intoLayer_;
+    }
+    SDL_RenderClear(renderer_);
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (frame.inLayer[i]) drawItem(items_[i]);
+    blendMode_ = SDL_BLENDMODE_BLEND;
+    setClip(std::nullopt);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    ++layerRedraws_;
+    return true;
+}
+
+void NodeRenderer::drawItem(const Item& item) {
+    setClip(item.clip);
+    if (item.text)
+        drawText(*item.node, item.p);
+    else
+        drawPicture(*item.node, item.p, item.background);
+}
+
+void NodeRenderer::setClip(const std::optional<SDL_Rect>& clip) {
+    const bool same = clip_.has_value() == clip.has_value() &&
+                      (!clip || (clip_->x == clip->x && clip_->y == clip->y && clip_->w == clip->w && clip_->h == clip->h));
+    if (same) return;
+    clip_ = clip;
+    SDL_RenderSetClipRect(renderer_, clip_ ? &*clip_ : nullptr);
+}
+
+void NodeRenderer::gather(const Node& root, const Viewport& viewport, bool isScreenRoot) {
     viewport_ = viewport;
     const float scale = viewport.scale();
     pixelsPerUnit_ = scale > 0.0f ? 1.0f / scale : 1.0f;
@@ -73,16 +344,16 @@ void NodeRenderer::drawTree(const Node& root, const Viewport& viewport, bool isS
     const Placement p = place(root, world);
     if (!cover_ || cover_ == &root) {
         cover_ = nullptr;
-        drawPicture(root, p, false);
-        drawText(root, p);
+        addItem(root, p, false, false);
+        addItem(root, p, true, false);
     }
     bool first = true;
     for (const auto& child : root.children()) {
-        drawNode(*child, world, isScreenRoot && first);
+        gatherNode(*child, world, isScreenRoot && first);
         first = false;
     }
     cover_ = nullptr;
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    clip_.reset();
 }
 
 const Node* NodeRenderer::topmostCover(const Node& node, const Transform& parentWorld, bool clipped) const {
@@ -129,14 +400,14 @@ NodeRenderer::Placement NodeRenderer::place(const Node& node, const Transform& w
     return p;
 }
 
-void NodeRenderer::drawNode(const Node& node, const Transform& parentWorld, bool background) {
+void NodeRenderer::gatherNode(const Node& node, const Transform& parentWorld, bool background) {
     if (!node.active) return;
     const Transform world = parentWorld.then(node.localTransform());
     const Placement p = place(node, world);
     if (cover_ == &node) cover_ = nullptr;   // reached: it and all after it show
     if (!cover_) {
-        drawPicture(node, p, background);
-        drawText(node, p);
+        addItem(node, p, false, background);
+        addItem(node, p, true, background);
     }
     if (node.children().empty()) return;
 
@@ -150,13 +421,62 @@ void NodeRenderer::drawNode(const Node& node, const Transform& parentWorld, bool
         }
         if (box.w <= 0 || box.h <= 0) return;   // nothing of the subtree can show
         clip_ = box;
-        SDL_RenderSetClipRect(renderer_, &*clip_);
     }
-    for (const auto& child : node.children()) drawNode(*child, world, false);
-    if (node.clipChildren) {
-        clip_ = saved;
-        SDL_RenderSetClipRect(renderer_, clip_ ? &*clip_ : nullptr);
+    for (const auto& child : node.children()) gatherNode(*child, world, false);
+    clip_ = saved;
+}
+
+void NodeRenderer::addItem(const Node& node, const Placement& p, bool text, bool background) {
+    if (text) {
+        if (!node.text || node.text->value.empty() || node.text->color.a * node.color.a <= 0.0f) return;
+    } else if (node.picture.empty() || node.color.a <= 0.0f || p.w < 0.5f || p.h < 0.5f) {
+        return;
     }
+    Item item;
+    item.node = &node;
+    item.text = text;
+    item.background = background;
+    item.p = p;
+    item.clip = clip_;
+    if (stillLayerOn_) {
+        LookHash look;
+        look.add(&node).add(text).add(background).add(pixelsPerUnit_).add(p.cx).add(p.cy).add(p.w).add(p.h).add(p.angle).add(p.flip);
+        look.add(p.scaleY).add(node.color.r).add(node.color.g).add(node.color.b).add(node.color.a);
+        look.add(clip_.has_value());
+        if (clip_) look.add(clip_->x).add(clip_->y).add(clip_->w).add(clip_->h);
+        if (text) {
+            const Text& t = *node.text;
+            look.add(t.value).add(t.size).add(t.color.r).add(t.color.g).add(t.color.b).add(t.color.a).add(t.align);
+        } else {
+            look.add(node.picture);
+        }
+        item.layer.look = look.value();
+        item.layer.box = clipped(text ? boxOfText(node, p) : boxOfPicture(node, p, background), clip_);
+    }
+    items_.push_back(std::move(item));
+}
+
+// Every pixel the picture may touch: its box as drawn (grown when it is the background),
+// turned about its centre.
+PixelBox NodeRenderer::boxOfPicture(const Node&, Placement p, bool background) const {
+    if (background) growBackground(p);
+    const float rad = p.angle / RAD_TO_DEG;
+    const float c = std::fabs(std::cos(rad)), s = std::fabs(std::sin(rad));
+    // Whole-pixel drawings are placed on rounded corners and rasterized up to a pixel larger.
+    const float hw = (p.w * c + p.h * s) / 2.0f + 1.0f, hh = (p.w * s + p.h * c) / 2.0f + 1.0f;
+    return pixelBoxOf(p.cx - hw, p.cy - hh, p.cx + hw, p.cy + hh);
+}
+
+PixelBox NodeRenderer::boxOfText(const Node& node, const Placement& p) {
+    TextCache::Rendered r;
+    SDL_FRect dst{};
+    if (!textPlace(node, p, r, dst)) return PixelBox{};
+    if (p.angle == 0.0f && p.flip == SDL_FLIP_NONE) return pixelBoxOf(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+    // Turned about the anchor: within the circle through the farthest corner.
+    const float dx = std::max(std::fabs(dst.x - p.cx), std::fabs(dst.x + dst.w - p.cx));
+    const float dy = std::max(std::fabs(dst.y - p.cy), std::fabs(dst.y + dst.h - p.cy));
+    const float radius = std::hypot(dx, dy) + 1.0f;
+    return pixelBoxOf(p.cx - radius, p.cy - radius, p.cx + radius, p.cy + radius);
 }
 
 void NodeRenderer::growBackground(Placement& p) const {
@@ -220,7 +540,7 @@ void NodeRenderer::drawPicture(const Node& node, const Placement& placement, boo
         // A plain white square is just its colour: a filled rectangle is the cheapest way to
         // draw it (the full-screen covers and backdrops).
         const Uint8 a = channel(node.color.a);
-        SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : blendMode_);
         SDL_SetRenderDrawColor(renderer_, channel(node.color.r), channel(node.color.g), channel(node.color.b), a);
         const SDL_FRect box{p.cx - p.w / 2.0f, p.cy - p.h / 2.0f, p.w, p.h};
         SDL_RenderFillRectF(renderer_, &box);
@@ -246,7 +566,7 @@ void NodeRenderer::drawPicture(const Node& node, const Placement& placement, boo
     SDL_SetTextureAlphaMod(texture, alpha);
     // An opaque picture drawn at full opacity is copied, not blended (much cheaper for the
     // software renderer's full-screen backgrounds).
-    SDL_SetTextureBlendMode(texture, picture.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(texture, picture.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : blendMode_);
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     if (upright && tw == rw && th == rh) {
@@ -276,6 +596,12 @@ void NodeRenderer::drawPicture(const Node& node, const Placement& placement, boo
 void NodeRenderer::drawTurned(const Node& node, SDL_Texture* texture, int tw, int th, const Placement& p) {
     const SDL_Color tint{channel(node.color.r), channel(node.color.g), channel(node.color.b),
                          channel(node.color.a)};
+    if (!software_) {
+        // A GPU turns a texture as cheaply as it copies one: no baked turn (and no switch of
+        // render target in the middle of a frame to bake one).
+        drawTexturedQuad(renderer_, texture, p.cx, p.cy, p.w, p.h, p.angle, p.flip, tint);
+        return;
+    }
     const int wholeAngle = static_cast<int>(std::lround(p.angle));
     const TurnedPictureCache::Turned turned =
         turned_.get(node.picture + '|' + std::to_string(tw) + 'x' + std::to_string(th), texture, tw, th,
@@ -303,31 +629,37 @@ void NodeRenderer::drawTurned(const Node& node, SDL_Texture* texture, int tw, in
     SDL_RenderCopyF(renderer_, turned.texture, nullptr, &dst);
 }
 
-void NodeRenderer::drawText(const Node& node, const Placement& p) {
-    if (!node.text || node.text->value.empty()) return;
+// The text's raster and where it goes; false when nothing shows.
+bool NodeRenderer::textPlace(const Node& node, const Placement& p, TextCache::Rendered& r, SDL_FRect& dst) {
+    if (!node.text || node.text->value.empty()) return false;
     const Text& text = *node.text;
     const float alpha = text.color.a * node.color.a;
-    if (alpha <= 0.0f) return;
+    if (alpha <= 0.0f) return false;
     const float exact = text.size * p.scaleY * pixelsPerUnit_;
     const int px = fontPixelSize(exact);
-    if (px <= 0) return;
+    if (px <= 0) return false;
     const uint32_t rgb = (uint32_t{channel(text.color.r * node.color.r)} << 16) |
                          (uint32_t{channel(text.color.g * node.color.g)} << 8) |
                          uint32_t{channel(text.color.b * node.color.b)};
-    if (warming_) {
-        if (!warmTimeUp()) texts_.get(text.value, px, rgb, text.align);
-        return;
-    }
-    const TextCache::Rendered r = texts_.get(text.value, px, rgb, text.align);
-    if (!r.texture) return;
+    if (warming_ && warmTimeUp()) return false;   // made by a later warming call
+    r = texts_.get(text.value, px, rgb, text.align);
+    if (!r.texture) return false;
     // Drawn unscaled at the font's whole pixel size, on whole pixels: crisp glyphs.
     const float w = static_cast<float>(r.width);
     const float h = static_cast<float>(r.height);
     float left = p.cx - w / 2.0f;
     if (text.align == TextAlign::Left) left = p.cx;
     if (text.align == TextAlign::Right) left = p.cx - w;
-    SDL_SetTextureAlphaMod(r.texture, channel(alpha));
-    const SDL_FRect dst{std::round(left), std::round(p.cy - h / 2.0f), w, h};
+    dst = SDL_FRect{std::round(left), std::round(p.cy - h / 2.0f), w, h};
+    return true;
+}
+
+void NodeRenderer::drawText(const Node& node, const Placement& p) {
+    TextCache::Rendered r;
+    SDL_FRect dst{};
+    if (!textPlace(node, p, r, dst)) return;
+    SDL_SetTextureAlphaMod(r.texture, channel(node.text->color.a * node.color.a));
+    SDL_SetTextureBlendMode(r.texture, blendMode_);
     if (p.angle == 0.0f && p.flip == SDL_FLIP_NONE) {
         SDL_RenderCopyF(renderer_, r.texture, nullptr, &dst);
     } else {

@@ -7,6 +7,14 @@
   var canvas = document.getElementById('canvas');
   var status = document.getElementById('status');
 
+  // The game draws a frame only where it differs from the last one, so the canvas must keep
+  // its drawing from frame to frame (WebGL drops it after each frame unless asked not to).
+  var getContext = canvas.getContext.bind(canvas);
+  canvas.getContext = function (type, attributes) {
+    if (/webgl/.test(type)) attributes = Object.assign({}, attributes, { preserveDrawingBuffer: true });
+    return getContext(type, attributes);
+  };
+
   // The page's folders, then every parameter of the address as a name and a value:
   // ?stage=5-12&debug -> --assets /assets --data-dir /data -- stage 5-12 debug "". The game
   // takes those a link may set, as its command line would, and names the others in a toast

@@ -1,0 +1,136 @@
+// The still layer on a GPU renderer shows what drawing every picture would: a scene with an
+// opaque background, a decoration drifting under translucent, tinted, clipped, turned and
+// mirrored pictures, and one picture fading over them, drawn frame by frame with the layer
+// (into the window, drawing all of it or only where it changed) and without it (into a
+// texture). Runs on the offscreen video driver when it offers such a renderer.
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "GpuWindow.h"
+#include "RenderRig.h"
+#include "platform/sdl/Fonts.h"
+#include "platform/sdl/NodeRenderer.h"
+
+namespace tangrelle::rendertest {
+namespace {
+
+constexpr int W = 180, H = 320;
+
+void writeSprites(const std::string& dir) {
+    const std::string head = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">";
+    writeText(dir + "/test/bg.svg",
+              head + "<defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"><stop offset=\"0\" stop-color=\"#F4D0E0\"/>"
+                     "<stop offset=\"1\" stop-color=\"#C0E4F8\"/></linearGradient></defs>"
+                     "<rect width=\"100\" height=\"100\" fill=\"url(#g)\"/></svg>");
+    writeText(dir + "/test/dot.svg", head + "<circle cx=\"50\" cy=\"50\" r=\"45\" fill=\"#3060C0\" fill-opacity=\"0.5\"/></svg>");
+    writeText(dir + "/test/tile.svg",
+              head + "<rect x=\"4\" y=\"4\" width=\"92\" height=\"92\" rx=\"18\" fill=\"#FFFFFF\" stroke=\"#806040\" "
+                     "stroke-width=\"6\" stroke-opacity=\"0.7\"/></svg>");
+}
+
+Node* picture(Node& parent, const std::string& id, Vec2 at, Vec2 size, Color color = {1, 1, 1, 1}) {
+    Node* n = parent.addChild(id);
+    n->picture = id;
+    n->position = at;
+    n->size = size;
+    n->color = color;
+    return n;
+}
+
+// Largest difference of any channel between two frames of RGBA pixels.
+int largestDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    int most = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (int shift = 0; shift < 32; shift += 8)
+            most = std::max(most, std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF)));
+    return most;
+}
+
+// Draws the frame into `target` (nullptr: the window) and reads it back.
+std::vector<uint32_t> drawn(SDL_Renderer* renderer, SDL_Texture* target, sdl::NodeRenderer& nodes, const Node& root,
+                            const Viewport& v) {
+    SDL_SetRenderTarget(renderer, target);
+    nodes.drawFrame(&root, nullptr, v);
+    std::vector<uint32_t> pixels(static_cast<size_t>(W * H), 0);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(), W * 4);
+    SDL_SetRenderTarget(renderer, nullptr);
+    return pixels;
+}
+
+class StillLayerOnAGpuRenderer : public ::testing::TestWithParam<bool> {};
+
+TEST_P(StillLayerOnAGpuRenderer, ShowsWhatDrawingEveryPictureShows) {
+    const bool keepsPixels = GetParam();
+    const support::TempDir assetsDir("tangrelle-assets");
+    writeSprites(assetsDir.path() + "/sprites");
+    GpuWindow gpu(W, H);
+    if (!gpu.renderer) GTEST_SKIP() << "no renderer besides the software one: " << SDL_GetError();
+    SCOPED_TRACE(gpu.name);
+    SDL_SetRenderDrawBlendMode(gpu.renderer, SDL_BLENDMODE_BLEND);
+    doubles::CaptureLog log;
+    sdl::PictureCache pictures(gpu.renderer, assetsDir.path() + "/sprites", log);
+    sdl::FontCache fonts(sdl::FontFile{});   // the scene has no text
+    sdl::TextCache texts(gpu.renderer, fonts);
+    sdl::NodeRenderer withLayer(gpu.renderer, pictures, texts);
+    sdl::NodeRenderer without(gpu.renderer, pictures, texts);
+    without.setStillLayer(false);
+    // The window is never presented here, so it keeps its pixels from frame to frame.
+    withLayer.setWindowKeepsPixels(keepsPixels);
+    SDL_Texture* reference = SDL_CreateTexture(gpu.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, W, H);
+    ASSERT_NE(reference, nullptr);
+
+    Viewport v;
+    v.pixelWidth = W;
+    v.pixelHeight = H;
+    Node root("root");
+    picture(root, "test/bg", {0, 0}, {Viewport::LAYOUT_WIDTH, Viewport::LAYOUT_HEIGHT});
+    Node* decor = picture(root, "test/dot", {-250, 200}, {220, 220});
+    for (int i = 0; i < 24; ++i) {
+        const Color tint = i % 3 == 0 ? Color{1, 1, 1, 1} : i % 3 == 1 ? Color{1, 0.6f, 0.3f, 0.6f} : Color{0.5f, 0.8f, 1, 0.85f};
+        picture(root, "test/tile", {-240.0f + 96.0f * static_cast<float>(i % 6), 300.0f - 110.0f * static_cast<float>(i / 6)},
+                {100, 100}, tint);
+    }
+    Node* window = root.addChild("window");
+    window->position = {0, -320};
+    window->size = {400, 120};
+    window->clipChildren = true;
+    picture(*window, "test/tile", {-180, 20}, {160, 160}, {0.7f, 1, 0.7f, 0.9f});
+    picture(root, "test/tile", {-150, -450}, {120, 120})->rotation = 30;
+    picture(root, "test/dot", {150, -450}, {120, 90})->scale = {-1, 1};
+    Node* fading = picture(root, "test/dot", {60, 240}, {200, 200});
+
+    int most = 0;
+    long redrawn = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        decor->position.x += 37.0f;            // drifts under the tiles
+        fading->color.a = 0.1f + 0.07f * static_cast<float>(frame);
+        const std::vector<uint32_t> a = drawn(gpu.renderer, nullptr, withLayer, root, v);
+        const std::vector<uint32_t> b = drawn(gpu.renderer, reference, without, root, v);
+        if (std::all_of(a.begin(), a.end(), [](uint32_t pixel) { return pixel == 0u; }))
+            GTEST_SKIP() << "the window's pixels cannot be read back here";
+        most = std::max(most, largestDifference(a, b));
+        redrawn = withLayer.redrawnPixelsLastFrame();
+    }
+    SDL_DestroyTexture(reference);
+    // Premultiplied colours in 8 bits round a little differently from blending one by one.
+    EXPECT_LE(most, 2);
+    EXPECT_GE(withLayer.fromStillLayerLastFrame(), 24) << "the layer was not used";
+    EXPECT_LE(withLayer.stillLayerRedraws(), 2) << "steady frames drew the layer anew";
+    EXPECT_EQ(without.fromStillLayerLastFrame(), 0);
+    if (keepsPixels) {
+        EXPECT_LT(redrawn, W * H / 2) << "the whole window was drawn again";
+    } else {
+        EXPECT_EQ(redrawn, W * H);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllOrChangedParts, StillLayerOnAGpuRenderer, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "OnlyWhereChanged" : "Whole";
+                         });
+
+}  // namespace
+}  // namespace tangrelle::rendertest
