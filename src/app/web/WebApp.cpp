@@ -62,6 +62,7 @@ void WebApp::frame(float dt) {
     const double start = emscripten_get_now();
     followSafeArea();
     frontEnd_->frame(dt);
+    audio_.update();   // the music asked for loads after the frame it was asked in
     reportFrame(dt, emscripten_get_now() - start);
     // Every write acknowledged in this frame leaves for IndexedDB before the next one.
     if (synced_.takeDirty()) requestStorageSync();
@@ -83,3 +84,4 @@ void WebApp::followSafeArea() {
 }  // namespace tangrelle::web
 
 extern "C" EMSCRIPTEN_KEEPALIVE void tg_open_audio(tangrelle::web::WebApp* app) { app->openAudio(); }
+extern "C" EMSCRIPTEN_KEEPALIVE void tg_sounds_arrived(tangrelle::web::WebApp* app) { app->soundsArrived(); }

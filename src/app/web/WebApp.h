@@ -35,6 +35,8 @@ public:
 
     // The player's first touch, click or key: sound may start now.
     void openAudio() { audio_.open(); }
+    // The page wrote the music it fetched after the first frame into the sounds folder.
+    void soundsArrived() { audio_.clipsArrived(); }
 
     Director& director() { return session_.director(); }
     SettingsStore& store() { return session_.store(); }

@@ -21,6 +21,15 @@ public:
     std::unique_ptr<AudioPlayer> makePlayer(const std::string& clipId, bool loop) override;
     void open();
     bool isOpen() const { return audio_ != nullptr; }
+    // After each presented frame: the open device loads its waiting music (SdlAudio::update).
+    void update() {
+        if (audio_) audio_->update();
+    }
+    // The page wrote clips into the sounds folder (its music comes after the first frame).
+    // Before the device opens nothing was looked for yet, so nothing needs another look.
+    void clipsArrived() {
+        if (audio_) audio_->clipsArrived();
+    }
 
 private:
     class Player;
