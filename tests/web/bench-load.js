@@ -8,7 +8,8 @@
 //   before its first frame (the browser's own count, with the encoding it was sent in);
 // - cold load to the first frame at two network throttles (CDP
 //   Network.emulateNetworkConditions): a slow phone network (1.6 Mbps down, 150 ms round
-//   trip) and 9 Mbps / 40 ms; min/median/max, page and floor taking turns;
+//   trip) and 9 Mbps / 40 ms, and the slow one again for a browser that takes gzip only;
+//   min/median/max, page and floor taking turns;
 // - the loading bar: the first paint (it is there from it) and when it reached half and all;
 // - the peak wasm heap after playing a busy stage to its end (the heap only grows).
 'use strict';
@@ -20,9 +21,11 @@ const zlib = require('node:zlib');
 const S = require('./support');
 
 const RUNS = Number((process.argv.find((a) => a.startsWith('--runs=')) || '--runs=3').split('=')[1]);
+// The last one as a browser that takes gzip only (the figure the download budget is in).
 const NETWORKS = [
   { name: 'slow phone 1.6 Mbps / 150 ms', down: 1.6e6, up: 0.75e6, rtt: 150 },
   { name: '9 Mbps / 40 ms', down: 9e6, up: 9e6, rtt: 40 },
+  { name: 'slow phone, gzip only', down: 1.6e6, up: 0.75e6, rtt: 150, encoding: 'gzip' },
 ];
 const FLOOR_SRC = path.join(__dirname, 'floor');
 const FLOOR_DIR = path.join(S.ROOT, 'build-web', 'floor');
@@ -101,6 +104,7 @@ async function coldLoad(url, net, isFloor, chromium) {
     if (net) {
       await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: net.rtt,
         downloadThroughput: net.down / 8, uploadThroughput: net.up / 8 });
+      if (net.encoding) await cdp.send('Network.setExtraHTTPHeaders', { headers: { 'Accept-Encoding': net.encoding } });
     }
     const requests = new Map();
     cdp.on('Network.responseReceived', (e) => {
@@ -188,10 +192,9 @@ function partOf(url) {
       }
     }
 
-    // Bytes of the first visit, from the first slow run (the same files every run).
-    const first = results[NETWORKS[0].name];
+    // Bytes of the first visit, from the first run of each encoding (the same files every run).
     out.push('bytes a cold first visit transfers before its first frame (as sent, with its encoding):');
-    for (const who of ['page', 'floor']) {
+    for (const [first, who] of [NETWORKS[0], NETWORKS[2]].flatMap((n) => ['page', 'floor'].map((w) => [results[n.name], w]))) {
       const parts = {};
       for (const f of first[who][0].files) {
         const part = partOf(f.url);
