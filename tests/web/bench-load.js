@@ -124,8 +124,17 @@ async function coldLoad(url, net, isFloor, chromium) {
       bar: window.__bar,
     }), isFloor);
     await page.waitForTimeout(300);   // the last loadingFinished events of the first frame's files
-    const files = [...requests.values()];
-    return { ...seen, files };
+    // The music, fetched after the first frame: counted apart once it is in (from the page's
+    // resource timing: the protocol's count of these comes later).
+    let music = 0;
+    if (!isFloor) {
+      await page.waitForFunction(() => FS.analyzePath('/assets/sounds/game/bgm.ogg').exists &&
+        FS.analyzePath('/assets/sounds/title/bgm.ogg').exists, null, { timeout: 60000 });
+      music = await page.evaluate(() => performance.getEntriesByType('resource')
+        .filter((e) => /\/late\//.test(e.name)).reduce((sum, e) => sum + e.transferSize, 0));
+    }
+    const files = [...requests.values()].filter((f) => !/\/late\//.test(f.url));
+    return { ...seen, files, music };
   } finally {
     await context.close();
     fs.rmSync(profile, { recursive: true, force: true });
@@ -205,9 +214,10 @@ function partOf(url) {
       let total = 0;
       for (const [part, p] of Object.entries(parts).sort()) {
         out.push(`  ${who.padEnd(5)} ${part.padEnd(30)} ${String(p.bytes).padStart(9)}  (${[...p.encodings].join(', ')})`);
-        if (!part.startsWith('music')) total += p.bytes;
+        total += p.bytes;
       }
       out.push(`  ${who.padEnd(5)} ${'to the first frame'.padEnd(30)} ${String(total).padStart(9)}`);
+      if (who === 'page') out.push(`  ${who.padEnd(5)} ${'music, after the first frame'.padEnd(30)} ${String(first[who][0].music).padStart(9)}`);
     }
 
     out.push(`cold load to the first frame, ms (min / median / max of ${RUNS}):`);

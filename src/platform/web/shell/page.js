@@ -192,6 +192,7 @@
       console.error('Tangrelle: no music: ' + error);
     }).then(function () {
       if (Module.tangrelle.app) Module.ccall('tg_sounds_arrived', null, ['number'], [Module.tangrelle.app]);
+      registerWorker();
     });
   }
 
@@ -241,11 +242,13 @@
     }],
   };
 
-  if ('serviceWorker' in navigator) {
-    window.addEventListener('load', function () {
-      navigator.serviceWorker.register('sw.js').catch(function (e) {
-        console.error('Tangrelle: no offline start: ' + e.message);
-      });
+  // The service worker keeps every file of the build for offline starts. It is registered
+  // once the game shows and its music is in: its install fetches every file again, which
+  // would otherwise share the network with the first download.
+  function registerWorker() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch(function (e) {
+      console.error('Tangrelle: no offline start: ' + e.message);
     });
   }
 })();
