@@ -22,27 +22,32 @@ find_program(TG_OGGENC oggenc REQUIRED)   # vorbis-tools
 
 set(TG_PAGE ${TG_BIN}/page)
 set(TG_WEB_DATA ${TG_BIN}/web-data)
+set(TG_WEB_LATE ${TG_BIN}/web-late)
 set(TG_WEB_SHELL ${TG_ROOT}/src/platform/web/shell)
 file(GLOB_RECURSE TG_ASSET_FILES CONFIGURE_DEPENDS ${TG_ROOT}/assets/*)
 file(GLOB_RECURSE TG_TEXT_SOURCES CONFIGURE_DEPENDS ${TG_ROOT}/src/*.cpp ${TG_ROOT}/src/*.h)
 file(GLOB TG_SHELL_FILES CONFIGURE_DEPENDS ${TG_WEB_SHELL}/*)
 
 # The packed file system: /assets (sprites, config, share picture), /sounds (Ogg Vorbis),
-# /fonts/game.ttf (the glyphs the game can show).
+# /fonts/game.ttf (the glyphs the game can show); the music apart, fetched after the
+# first frame.
 add_custom_command(
   OUTPUT ${TG_WEB_DATA}/.stamp
   COMMAND ${TG_WEB_PYTHON} ${TG_ROOT}/tools/web/pack.py data --root ${TG_ROOT} --out ${TG_WEB_DATA}
-          --host ${TANGRELLE_HOST_BUILD} --font ${TANGRELLE_WEB_FONT}
+          --late ${TG_WEB_LATE} --host ${TANGRELLE_HOST_BUILD} --font ${TANGRELLE_WEB_FONT}
   DEPENDS ${TG_ROOT}/tools/web/pack.py ${TG_ASSET_FILES} ${TG_TEXT_SOURCES}
           ${TANGRELLE_HOST_BUILD}/tangrelle-synth ${TANGRELLE_HOST_BUILD}/tangrelle-icon
   COMMENT "Packing the game's data for the page")
 add_custom_target(tangrelle_web_data DEPENDS ${TG_WEB_DATA}/.stamp)
 
 # clang 14 has only <experimental/coroutine>, and warns on every use of it; EM_ASM's $0 is
-# an identifier with a '$' to -Wpedantic.
+# an identifier with a '$' to -Wpedantic. The page is a download: its code is compiled for
+# size, as LLVM bitcode that the link optimizes as a whole with the libraries (built so
+# too, see scripts/web/libs.sh).
+set(TG_WEB_OPT -Oz -flto)
 foreach(t tangrelle_platform tangrelle_store tangrelle_rules tangrelle_game
           tangrelle_sdl)
-  target_compile_options(${t} PRIVATE -Wno-deprecated-experimental-coroutine)
+  target_compile_options(${t} PRIVATE -Wno-deprecated-experimental-coroutine ${TG_WEB_OPT})
 endforeach()
 
 # The page's stand-ins for what the desktop does with a thread and with fontconfig go into
@@ -58,7 +63,7 @@ add_library(tangrelle_web STATIC ${TG_WEB_PLATFORM_SRC})
 target_link_libraries(tangrelle_web PUBLIC tangrelle_sdl PRIVATE PkgConfig::SDL2)
 tg_warnings(tangrelle_web)
 target_compile_options(tangrelle_web PRIVATE -Wno-deprecated-experimental-coroutine
-                       -Wno-dollar-in-identifier-extension)
+                       -Wno-dollar-in-identifier-extension ${TG_WEB_OPT})
 
 file(GLOB TG_WEB_APP_SRC CONFIGURE_DEPENDS ${TG_ROOT}/src/app/web/*.cpp)
 # The page has its own main; the test-script player (--script FILE) is the desktop's only.
@@ -68,12 +73,16 @@ add_executable(tangrelle ${TG_APP_SRC} ${TG_WEB_APP_SRC})
 target_link_libraries(tangrelle PRIVATE tangrelle_game tangrelle_web tangrelle_sdl tangrelle_store PkgConfig::SDL2)
 target_compile_definitions(tangrelle PRIVATE TANGRELLE_VERSION="${PROJECT_VERSION}")
 tg_warnings(tangrelle)
-target_compile_options(tangrelle PRIVATE -Wno-deprecated-experimental-coroutine -Wno-dollar-in-identifier-extension)
+target_compile_options(tangrelle PRIVATE -Wno-deprecated-experimental-coroutine -Wno-dollar-in-identifier-extension
+                       ${TG_WEB_OPT})
 add_dependencies(tangrelle tangrelle_web_data)
 set_target_properties(tangrelle PROPERTIES OUTPUT_NAME index SUFFIX .html
                       RUNTIME_OUTPUT_DIRECTORY ${TG_PAGE})
 set_property(TARGET tangrelle APPEND PROPERTY LINK_DEPENDS ${TG_SHELL_FILES} ${TG_WEB_DATA}/.stamp)
 target_link_options(tangrelle PRIVATE
+  ${TG_WEB_OPT}
+  # A page in a browser only: no code for node or workers.
+  -sENVIRONMENT=web
   --shell-file ${TG_WEB_SHELL}/index.html
   --preload-file ${TG_WEB_DATA}@/
   -lidbfs.js
@@ -89,5 +98,5 @@ target_link_options(tangrelle PRIVATE
 # manifest and icons; the sizes the first visit transfers, gzipped, against the budget.
 add_custom_command(TARGET tangrelle POST_BUILD
   COMMAND ${TG_WEB_PYTHON} ${TG_ROOT}/tools/web/pack.py page --root ${TG_ROOT} --page ${TG_PAGE}
-          --host ${TANGRELLE_HOST_BUILD}
+          --late ${TG_WEB_LATE} --host ${TANGRELLE_HOST_BUILD}
   COMMENT "Finishing the page")

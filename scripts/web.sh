@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The browser build. Subcommands (several may follow each other; none: deps libs build):
-#   deps   installs the tool chain (Debian's emscripten, chromium, fonttools, vorbis-tools)
+#   deps   installs the tool chain (Debian's emscripten, chromium, fonttools, brotli, vorbis-tools)
 #          and the browser tests' npm packages (tests/web, from its lockfile)
 #   libs   builds the web libraries from Debian source packages into the per-user cache
 #          (once per machine: every clone reuses them; see scripts/web/libs.sh)
@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 source scripts/web/env.sh
 
 deps() {
-  local packages=(emscripten chromium python3-fonttools vorbis-tools dpkg-dev nodejs npm
+  local packages=(emscripten chromium python3-fonttools python3-brotli vorbis-tools dpkg-dev nodejs npm
                   fonts-motoya-l-maruberi cmake pkg-config) missing=() p
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

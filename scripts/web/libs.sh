@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libraries of the browser build (SDL2, SQLite, FreeType, HarfBuzz, SDL2_ttf,
-# SDL2_image, SDL2_mixer) for wasm32-emscripten from Debian's own source packages, into a
+# Builds the libraries of the browser build (SDL2, SQLite, FreeType, SDL2_ttf, SDL2_image,
+# SDL2_mixer) for wasm32-emscripten from Debian's own source packages, into a
 # prefix under the per-user cache. The prefix is keyed by the source versions below, the
 # compiler version and this file, so every clone on the machine (CI's included) reuses it
 # and a change of any of them builds a new one.
@@ -15,7 +15,6 @@ sources=(
   libsdl2=2.26.5+dfsg-1
   sqlite3=3.40.1-2+deb12u2
   freetype=2.12.1+dfsg-5+deb12u4
-  harfbuzz=6.0.0+dfsg-3
   libsdl2-ttf=2.20.1+dfsg-2
   libsdl2-image=2.6.3+dfsg-1
   libsdl2-mixer=2.6.2+dfsg-2
@@ -32,6 +31,9 @@ work=$TG_WEB_CACHE/work-$key
 rm -rf "$work" "$prefix"
 mkdir -p "$work/src" "$work/build" "$work/logs" "$prefix"
 P=$prefix
+# Every library is compiled for size and as LLVM bitcode, so that the page's link optimizes
+# across them and drops what the game never calls (the page is a download).
+opt="-Oz -flto"
 export PKG_CONFIG_LIBDIR=$P/lib/pkgconfig PKG_CONFIG_PATH=
 
 # Source packages come through a private apt configuration (deb-src entries made from the
@@ -57,15 +59,33 @@ srcdir() { local d=("$work"/src/"$1"-[0-9]*/); echo "${d[0]%/}"; }
 cmake_lib() {   # name source-dir cmake-options...
   local name=$1 src=$2; shift 2
   emcmake cmake -S "$src" -B "$work/build/$name" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$P" \
-    -DCMAKE_PREFIX_PATH="$P" -DCMAKE_FIND_ROOT_PATH="$P" -DBUILD_SHARED_LIBS=OFF "$@"
+    -DCMAKE_PREFIX_PATH="$P" -DCMAKE_FIND_ROOT_PATH="$P" -DBUILD_SHARED_LIBS=OFF \
+    -DCMAKE_C_FLAGS_RELEASE="$opt -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="$opt -DNDEBUG" "$@"
   cmake --build "$work/build/$name" -j "$jobs"
   cmake --install "$work/build/$name"
 }
 
+# SDL2 without what the game never uses: game controllers, rumble, sensors, battery state,
+# YUV textures, RLE surfaces, the generated blitters for every pair of pixel formats (the
+# general ones still blit any pair) and the C library's iconv, whose tables of East Asian
+# legacy encodings are larger than the rest of SDL's data (SDL's own iconv does the UTF-8,
+# UTF-16/32 and Latin-1 it is asked for).
 build_sdl2() {
   cmake_lib sdl2 "$(srcdir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-    -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+    -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF \
+    -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_SYSTEM_ICONV=OFF -DHAVE_LIBICONV=OFF -DHAVE_BUILTIN_ICONV=OFF \
+    -DCMAKE_C_FLAGS="-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_AUTO=0"
 }
+
+# What the settings store needs of SQLite: its SQL (upsert, strict tables, the pragma
+# table functions, WAL, integrity_check) and nothing else. The OMIT options also reach the
+# parser, which this build makes from the grammar (configure hands them to lemon).
+sqlite_options="-DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0 -DSQLITE_DEFAULT_MEMSTATUS=0
+  -DSQLITE_DQS=0 -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_SHARED_CACHE
+  -DSQLITE_OMIT_JSON -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_GET_TABLE
+  -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_OMIT_TRACE -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_EXPLAIN
+  -DSQLITE_OMIT_DATETIME_FUNCS -DSQLITE_OMIT_AUTHORIZATION -DSQLITE_OMIT_ALTERTABLE
+  -DSQLITE_OMIT_FOREIGN_KEY -DSQLITE_OMIT_AUTOVACUUM -DSQLITE_OMIT_WINDOWFUNC"
 
 build_sqlite() {
   local src b=$work/build/sqlite
@@ -75,30 +95,35 @@ build_sqlite() {
   (cd "$b" && BUILD_CC=gcc emconfigure "$src/configure" --host=wasm32-unknown-emscripten --prefix="$P" \
       --disable-shared --enable-static --disable-threadsafe --disable-load-extension \
       --disable-readline --disable-editline --disable-tcl --disable-math \
-      CFLAGS="-O2 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0" \
+      CFLAGS="$opt $(echo $sqlite_options)" \
    && gcc -O2 -o lemon "$src/tool/lemon.c" && cp "$src/tool/lempar.c" . \
    && emmake make -j "$jobs" libsqlite3.la \
    && mkdir -p "$P/lib" "$P/include" && cp .libs/libsqlite3.a "$P/lib/" && cp sqlite3.h "$P/include/")
 }
 
-build_freetype() {   # no zlib/png/bzip2/brotli: their emscripten ports would be downloaded
-  cmake_lib freetype "$(srcdir freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+# FreeType with the TrueType driver only (the game's one font), its glyph outlines smoothed,
+# and the auto-hinter that its light hinting asks for: the other formats' drivers are not
+# registered, so the link leaves them out. No zlib/png/bzip2/brotli: their emscripten ports
+# would be downloaded.
+build_freetype() {
+  local src; src=$(srcdir freetype)
+  printf 'FT_USE_MODULE( %s )\n' "FT_Module_Class, autofit_module_class" \
+    "FT_Driver_ClassRec, tt_driver_class" "FT_Module_Class, sfnt_module_class" \
+    "FT_Renderer_Class, ft_smooth_renderer_class" > "$src/include/freetype/config/ftmodule.h"
+  cmake_lib freetype "$src" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 
-build_harfbuzz() {
-  cmake_lib harfbuzz "$(srcdir harfbuzz)" -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_HAVE_GLIB=OFF \
-    -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF -DHB_BUILD_TESTS=OFF
-}
-
+# No HarfBuzz: the game's texts (Latin and Japanese, laid out left to right) need no
+# shaping, and its font has no kerning or ligatures for it to apply.
 build_sdl2_ttf() {
-  cmake_lib sdl2-ttf "$(srcdir libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF
+  cmake_lib sdl2-ttf "$(srcdir libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 }
 
-build_sdl2_image() {   # SVG (nanosvg), PNG/JPG load (stb_image), PNG save (miniz): all built in
+build_sdl2_image() {   # SVG (nanosvg), PNG load (stb_image), PNG save (miniz): all built in
   cmake_lib sdl2-image "$(srcdir libsdl2-image)" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
     -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
-    -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_SVG=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON \
+    -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_SVG=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF \
     -DSDL2IMAGE_PNG_SAVE=ON -DSDL2IMAGE_JPG_SAVE=OFF
 }
 
@@ -118,7 +143,7 @@ write_pc_files() {
       'Cflags: -I${includedir}/SDL2 -I${includedir}' > "$d/$1.pc"
   }
   pc SDL2_image "$(ver libsdl2-image)" sdl2 '-L${libdir} -lSDL2_image'
-  pc SDL2_ttf "$(ver libsdl2-ttf)" 'sdl2 harfbuzz freetype2' '-L${libdir} -lSDL2_ttf'
+  pc SDL2_ttf "$(ver libsdl2-ttf)" 'sdl2 freetype2' '-L${libdir} -lSDL2_ttf'
   pc SDL2_mixer "$(ver libsdl2-mixer)" sdl2 '${libdir}/libSDL2_mixer.a'
   pc sqlite3 "$(ver sqlite3)" '' '-L${libdir} -lsqlite3'
   pkg-config --libs --cflags sdl2 SDL2_image SDL2_ttf SDL2_mixer sqlite3
@@ -135,7 +160,7 @@ step() {
 echo "Building the web libraries into $P (-j$jobs)" >&2
 start=$SECONDS
 step fetch_sources
-step build_sdl2; step build_sqlite; step build_freetype; step build_harfbuzz
+step build_sdl2; step build_sqlite; step build_freetype
 step build_sdl2_ttf; step build_sdl2_image; step build_sdl2_mixer; step write_pc_files
 echo "  total: $((SECONDS - start)) s" >&2
 touch "$P/.complete"

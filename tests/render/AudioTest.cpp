@@ -105,5 +105,31 @@ TEST_F(AudioPlayers, MissingClipGivesASilentPlayer) {
     }
 }
 
+// The page fetches its music after its first frame: a music player asked to play before its
+// clip is there is silent, and plays once the clip has come and the audio was told so.
+TEST_F(AudioPlayers, MusicThatComesLaterPlaysOnceItHasCome) {
+    RenderRig rig(64, 64, assets);
+    ASSERT_TRUE(rig.ok) << rig.error;
+    auto& audio = dynamic_cast<sdl::SdlAudio&>(rig.frontEnd->audio());
+    auto waiting = audio.makePlayer("test/later", true);
+    auto stopped = audio.makePlayer("test/later", true);
+    auto gone = audio.makePlayer("test/later", true);
+    for (auto* p : {waiting.get(), stopped.get(), gone.get()}) p->play();
+    rig.frontEnd->frame(1.0f / 60.0f);
+    EXPECT_FALSE(waiting->isPlaying()) << "a missing clip is silent";
+    stopped->stop();
+    gone.reset();   // its screen closed before the clip came
+
+    writeText(assets + "/sounds/test/later.wav", toneWav(0.3f));
+    audio.clipsArrived();
+    rig.frontEnd->frame(1.0f / 60.0f);
+    EXPECT_TRUE(waiting->isPlaying());
+    EXPECT_FALSE(stopped->isPlaying()) << "stopped before the clip came: it stays stopped";
+    auto fresh = audio.makePlayer("test/later", true);
+    fresh->play();
+    rig.frontEnd->frame(1.0f / 60.0f);
+    EXPECT_TRUE(fresh->isPlaying()) << "the clip, missing before, is not remembered as missing";
+}
+
 }  // namespace
 }  // namespace tangrelle::rendertest

@@ -1,19 +1,22 @@
 #!/usr/bin/env python3
 """Packs the browser build.
 
-  pack.py data --root SRC --out DIR --host NATIVE_BUILD --font FONT.ttf
+  pack.py data --root SRC --out DIR --late LATE_DIR --host NATIVE_BUILD --font FONT.ttf
       The page's file system: DIR/assets (sprites, config, icon.png), DIR/assets/sounds
-      (the synthesized clips as Ogg Vorbis) and DIR/fonts/game.ttf (the font cut down to
-      the glyphs the game can show).
-  pack.py page --root SRC --page PAGE_DIR --host NATIVE_BUILD
+      (the synthesized effects as Ogg Vorbis) and DIR/fonts/game.ttf (the font cut down to
+      the glyphs the game can show). The music goes to LATE_DIR/assets/sounds instead: the
+      page fetches it after its first frame, as a second download.
+  pack.py page --root SRC --page PAGE_DIR --late LATE_DIR --host NATIVE_BUILD
       Finishes the linked page: its script, manifest, icons (the plain ones, a maskable
-      one and the apple-touch-icon, both opaque) and service worker (whose cache
-      is named by a hash of every file, so a new build replaces the old cache, and which
-      knows each file's SHA-256, so that it repairs its cache with this build's files only),
-      a .gz beside each file for the server, and the gzip size of the first visit against
-      the budget.
+      one and the apple-touch-icon, both opaque), the music (PAGE_DIR/late), the loading
+      bar's sizes and service worker (whose cache is named by a hash of every file, so a
+      new build replaces the old cache, and which knows each file's SHA-256, so that it
+      repairs its cache with this build's files only), a .gz and a .br beside each file for
+      the server, and a table of the sizes per part, with the first visit's against the
+      budget.
 """
 import argparse
+import brotli   # python3-brotli
 import gzip
 import hashlib
 import json
@@ -24,8 +27,19 @@ import subprocess
 import sys
 import tempfile
 
-BUDGET = 3 * 1024 * 1024          # bytes a first visit may transfer (gzip)
+BUDGET = 900000                   # bytes the first visit may transfer before its first frame (gzip)
 OGG_QUALITY = "2"                 # oggenc -q: about 64-80 kbit/s, plenty for the synthesized clips
+# The music clips (the long looping ones) fetched after the first frame.
+MUSIC = "bgm.wav"
+# The synthesized music has next to nothing above 11 kHz (some 1e-5 of its power), so it is
+# encoded at half the rate: the same sound to the ear, and at the same quality setting the
+# same error against the source as at the full rate, in 60 % of the bytes. The effects keep
+# the full rate (some are noise bursts with a quarter of their power up there).
+MUSIC_RATE = "22050"
+# The files a first visit needs before its first frame (the page's links also fetch the
+# manifest and the icon); the rest comes after it (the music) or with the service worker.
+FIRST_LOAD = ("index.html", "page.js", "index.js", "index.wasm", "index.data", "manifest.webmanifest",
+              "icon.svg")
 ICON_SIZES = (192, 512)
 # Opaque icons for home screens: the art on a plate of the icon's own background colour.
 # A maskable icon may be cut to any shape inside its middle circle (80 % of the side): the
@@ -59,8 +73,9 @@ def shown_characters(root):
 
 def pack_data(a):
     out = a.out
-    if os.path.exists(out):
-        shutil.rmtree(out)
+    for d in (out, a.late):
+        if os.path.exists(d):
+            shutil.rmtree(d)
     assets = os.path.join(out, "assets")
     shutil.copytree(os.path.join(a.root, "assets"), assets,
                     ignore=shutil.ignore_patterns("*.py", "*.md", "__pycache__"))
@@ -74,9 +89,12 @@ def pack_data(a):
                 if not name.endswith(".wav"):
                     continue
                 rel = os.path.relpath(os.path.join(folder, name), wavs)
-                target = os.path.join(assets, "sounds", rel[:-4] + ".ogg")
+                music = name == MUSIC
+                base = os.path.join(a.late, "assets") if music else assets
+                target = os.path.join(base, "sounds", rel[:-4] + ".ogg")
                 os.makedirs(os.path.dirname(target), exist_ok=True)
-                run("oggenc", "-Q", "-q", OGG_QUALITY, "-o", target, os.path.join(folder, name))
+                rate = ["--resample", MUSIC_RATE] if music else []
+                run("oggenc", "-Q", "-q", OGG_QUALITY, *rate, "-o", target, os.path.join(folder, name))
 
     fonts = os.path.join(out, "fonts")
     os.makedirs(fonts)
@@ -117,9 +135,70 @@ def page_files(page):
     files = []
     for folder, _, names in os.walk(page):
         for name in names:
-            if not name.endswith(".gz") and name != "sw.js":
+            if not name.endswith((".gz", ".br")) and name != "sw.js":
                 files.append(os.path.relpath(os.path.join(folder, name), page))
     return sorted(files)
+
+
+def part_of(name):
+    """The part of the page a file belongs to, for the size table."""
+    if name.startswith("late/"):
+        return "music (after the first frame)"
+    if name.endswith(".wasm"):
+        return "wasm"
+    if name.endswith(".data"):
+        return "data"
+    if name.endswith(".js"):
+        return "js"
+    if name.endswith(".html"):
+        return "html (with its css)"
+    if name.endswith((".png", ".svg")):
+        return "icons"
+    return "other"
+
+
+def late_files(page):
+    late = os.path.join(page, "late")
+    return sorted(os.path.relpath(os.path.join(folder, n), late)
+                  for folder, _, names in os.walk(late) for n in names if not n.endswith((".gz", ".br")))
+
+
+def write_load_parts(page):
+    """Gives the loading bar the sizes of what it waits for (raw and gzip: what a fetch
+    counts and what crosses the network) and the page the files to fetch after its first
+    frame, in the built index.html."""
+    parts = {}
+    for name in ("index.js", "index.wasm", "index.data"):
+        with open(os.path.join(page, name), "rb") as f:
+            raw = f.read()
+        parts[name] = [len(raw), len(gzip.compress(raw, 9, mtime=0))]
+    text = json.dumps({"parts": parts, "late": late_files(page)}, separators=(",", ":"))
+    path = os.path.join(page, "index.html")
+    with open(path, encoding="utf-8") as f:
+        html = f.read()
+    if "__LOAD_PARTS__" not in html:
+        sys.exit("index.html has no __LOAD_PARTS__ for the loading bar")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(html.replace("__LOAD_PARTS__", text.replace("&", "&amp;").replace("'", "&#39;")))
+
+
+def size_table(rows):
+    """Rows of (name, raw, gzip, brotli): a line per file, a line per part, the first visit's
+    total."""
+    lines = []
+    for name, raw, gz, br in rows:
+        lines.append("  %-34s %9d %9d %9d" % (name, raw, gz, br))
+    parts = {}
+    for name, raw, gz, br in rows:
+        sums = parts.setdefault(part_of(name), [0, 0, 0])
+        for i, v in enumerate((raw, gz, br)):
+            sums[i] += v
+    lines.append("  by part:")
+    for part, (raw, gz, br) in sorted(parts.items()):
+        lines.append("  %-34s %9d %9d %9d" % (part, raw, gz, br))
+    first = [sum(r[i] for r in rows if r[0] in FIRST_LOAD) for i in (1, 2, 3)]
+    lines.append("  %-34s %9d %9d %9d" % ("first visit, to the first frame", *first))
+    return "\n".join(["  %-34s %9s %9s %9s" % ("file", "raw", "gzip", "brotli")] + lines), first[1]
 
 
 def pack_page(a):
@@ -131,6 +210,11 @@ def pack_page(a):
         run(os.path.join(a.host, "tangrelle-icon"), svg, os.path.join(page, "icon-%d.png" % size), str(size))
     shutil.copy(svg, os.path.join(page, "icon.svg"))
     plated_icons(a, page, svg)
+    late = os.path.join(page, "late")
+    if os.path.exists(late):
+        shutil.rmtree(late)
+    shutil.copytree(a.late, late)
+    write_load_parts(page)
 
     files = page_files(page)
     digest = hashlib.sha256()
@@ -148,22 +232,20 @@ def pack_page(a):
     with open(os.path.join(page, "sw.js"), "w", encoding="utf-8") as f:
         f.write(worker)
 
-    total = 0
     rows = []
     for name in files + ["sw.js"]:
         path = os.path.join(page, name)
         with open(path, "rb") as f:
             raw = f.read()
-        packed = gzip.compress(raw, 9, mtime=0)
-        with open(path + ".gz", "wb") as f:
-            f.write(packed)
-        total += len(packed)
-        rows.append((name, len(raw), len(packed)))
-    print("page %s:" % page)
-    for name, raw, packed in rows:
-        print("  %-24s %9d bytes, %9d gzip" % (name, raw, packed))
-    print("whole page: %d bytes gzip (budget %d for a first visit)" % (total, BUDGET))
-    if total > BUDGET:
+        packed = {".gz": gzip.compress(raw, 9, mtime=0), ".br": brotli.compress(raw, quality=11)}
+        for ext, data in packed.items():
+            with open(path + ext, "wb") as f:
+                f.write(data)
+        rows.append((name, len(raw), len(packed[".gz"]), len(packed[".br"])))
+    table, first = size_table(rows)
+    print("page %s (bytes):\n%s" % (page, table))
+    print("first visit: %d bytes gzip (budget %d)" % (first, BUDGET))
+    if first > BUDGET:
         sys.exit("the page is over its download budget")
 
 
@@ -173,11 +255,13 @@ def main():
     d = sub.add_parser("data")
     d.add_argument("--root", required=True)
     d.add_argument("--out", required=True)
+    d.add_argument("--late", required=True)
     d.add_argument("--host", required=True)
     d.add_argument("--font", required=True)
     g = sub.add_parser("page")
     g.add_argument("--root", required=True)
     g.add_argument("--page", required=True)
+    g.add_argument("--late", required=True)
     g.add_argument("--host", required=True)
     a = p.parse_args()
     pack_data(a) if a.what == "data" else pack_page(a)

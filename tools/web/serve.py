@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Serves the built page on 127.0.0.1 only, as a static host would: the .gz beside a file is
-sent with Content-Encoding: gzip to a browser that accepts it, with the right types for
+"""Serves the built page on 127.0.0.1 only, as a static host would: the .br or .gz beside a
+file is sent with Content-Encoding: br or gzip to a browser that accepts it (brotli first:
+it is the smaller), with the right types for
 .wasm and the manifest, and no caching by the browser's HTTP cache (the service worker
 keeps the offline copy). Every answer carries the page's Content-Security-Policy (the one of
 its meta tag, which a header can extend with frame-ancestors) and X-Content-Type-Options:
@@ -30,6 +31,38 @@ def page_policy(root):
     return html.unescape(found.group(1)) + "; frame-ancestors 'none'"
 
 
+# The precompressed copies the build writes beside each file, best first.
+ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
+
+
+def accepted_encodings(header):
+    """The content codings an Accept-Encoding header accepts: those it names without q=0
+    ("*" stands for any other)."""
+    accepted, refused, any_other = set(), set(), False
+    for item in header.split(","):
+        name, _, params = item.strip().partition(";")
+        name = name.strip().lower()
+        q = 1.0
+        for param in params.split(";"):
+            key, _, value = param.strip().partition("=")
+            if key.strip().lower() == "q":
+                try:
+                    q = float(value)
+                except ValueError:
+                    q = 0.0
+        if not name:
+            continue
+        if name == "*":
+            any_other = q > 0
+        elif q > 0:
+            accepted.add(name)
+        else:
+            refused.add(name)
+    if any_other:
+        accepted |= {coding for coding, _ in ENCODINGS if coding not in refused}
+    return accepted
+
+
 class PageHandler(http.server.SimpleHTTPRequestHandler):
     policy = ""
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
@@ -40,15 +73,18 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         path = self.translate_path(self.path)
         if os.path.isdir(path):
             path = os.path.join(path, "index.html")
-        packed = path + ".gz"
-        if "gzip" in self.headers.get("Accept-Encoding", "") and os.path.isfile(packed):
+        accepted = accepted_encodings(self.headers.get("Accept-Encoding", ""))
+        for coding, ext in ENCODINGS:
+            if coding not in accepted or not os.path.isfile(path + ext):
+                continue
             try:
-                f = open(packed, "rb")
+                f = open(path + ext, "rb")
             except OSError:
-                return super().send_head()
+                continue
             self.send_response(200)
             self.send_header("Content-Type", self.guess_type(path))
-            self.send_header("Content-Encoding", "gzip")
+            self.send_header("Content-Encoding", coding)
+            self.send_header("Vary", "Accept-Encoding")
             self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
             self.end_headers()
             return f

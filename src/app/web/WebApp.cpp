@@ -72,7 +72,7 @@ void WebApp::frame(float dt) {
     const double start = emscripten_get_now();
     followSafeArea();
     frontEnd_->frame(dt);
-    audio_.update();
+    audio_.update();   // the music asked for loads after the frame it was asked in
     reportFrame(dt, emscripten_get_now() - start);
     // Every write acknowledged in this frame leaves for IndexedDB before the next one.
     if (synced_.takeDirty()) {
@@ -133,4 +133,5 @@ EMSCRIPTEN_KEEPALIVE void tg_storage_set_aside(tangrelle::web::WebApp* app, cons
 EMSCRIPTEN_KEEPALIVE void tg_code_given(tangrelle::web::WebApp* app, const char* text) {
     app->codeGiven(text ? text : "");
 }
+EMSCRIPTEN_KEEPALIVE void tg_sounds_arrived(tangrelle::web::WebApp* app) { app->soundsArrived(); }
 }  // extern "C"

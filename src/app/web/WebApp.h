@@ -50,6 +50,8 @@ public:
     // and the player is told that part of the progress is missing.
     void storageSetAside(const std::string& what);
     static std::string setAsideText(bool japanese);
+    // The page wrote the music it fetched after the first frame into the sounds folder.
+    void soundsArrived() { audio_.clipsArrived(); }
 
     Director& director() { return session_.director(); }
     SettingsStore& store() { return session_.store(); }

@@ -308,7 +308,7 @@ void FrontEnd::frame(float dt) {
     m.draw();
     SDL_RenderPresent(m.renderer);
     m.warmPreview();
-    m.audio->update();
+    if (m.audio) m.audio->update();   // none when the program brings its own (the page's)
 }
 
 int FrontEnd::run(const RunLimits& limits) {
@@ -358,7 +358,7 @@ int FrontEnd::run(const RunLimits& limits) {
                           monotonicMs(), gameTime);
             m.log.write(line);
         }
-        m.audio->update();
+        if (m.audio) m.audio->update();
         if (limits.maxFrames > 0 && frames >= limits.maxFrames) return 0;
 
         const double work = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(freq);

@@ -25,13 +25,15 @@ SDL_Surface* loadSvg(const std::string& bytes, int width, int height) {
 }
 
 bool isOpaque(SDL_Surface* surface) {
+    const Uint32 alpha = surface->format->Amask;
+    if (alpha == 0) return true;
     if (SDL_LockSurface(surface) != 0) return false;
     bool opaque = true;
     for (int y = 0; y < surface->h && opaque; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
                                                           static_cast<size_t>(y) * static_cast<size_t>(surface->pitch));
         for (int x = 0; x < surface->w; ++x)
-            if ((row[x] >> 24) != 0xFFu) {
+            if ((row[x] & alpha) != alpha) {
                 opaque = false;
                 break;
             }
@@ -100,18 +102,27 @@ PictureCache::Source& PictureCache::source(const std::string& id) {
     return src;
 }
 
-SDL_Surface* PictureCache::rasterizeSurface(const Source& src, int width, int height) {
-    // Keep the aspect ratio and cover the whole box, then bring the raster to exactly the box
-    // (the renderer would otherwise stretch it on every draw, on its slow path).
+SDL_Surface* PictureCache::coverSurface(const Source& src, int width, int height, bool argb) {
+    // Keep the aspect ratio and cover the whole box.
     const bool byWidth = static_cast<float>(width) / src.width >= static_cast<float>(height) / src.height;
-    SDL_Surface* loaded = loadSvg(src.bytes, byWidth ? width : 0, byWidth ? 0 : height);
-    if (!loaded) return nullptr;
-    // ARGB8888 is the layout of the usual window surfaces, which lets the software renderer
-    // use its fast blitters instead of converting every pixel.
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
+    SDL_Surface* surface = loadSvg(src.bytes, byWidth ? width : 0, byWidth ? 0 : height);
+    if (!surface) return nullptr;
+    if (argb && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        // ARGB8888 is the layout of the usual window surfaces, which lets the software
+        // renderer use its fast blitters instead of converting every pixel.
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+    }
+    return surface;
+}
+
+SDL_Surface* PictureCache::rasterizeSurface(const Source& src, int width, int height, bool argb) {
+    // The covering raster brought to exactly the box (the renderer would otherwise stretch
+    // it on every draw, on its slow path).
+    SDL_Surface* surface = coverSurface(src, width, height, argb);
     if (!surface || (surface->w == width && surface->h == height)) return surface;
-    SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, surface->format->format);
     if (exact && SDL_SoftStretchLinear(surface, nullptr, exact, nullptr) != 0) {
         SDL_FreeSurface(exact);
         exact = nullptr;
@@ -122,18 +133,19 @@ SDL_Surface* PictureCache::rasterizeSurface(const Source& src, int width, int he
 
 namespace {
 
-// Multiplies every pixel by the tint, as the renderer's colour and alpha modulation would.
+// Multiplies every pixel by the tint, as the renderer's colour and alpha modulation would,
+// in the surface's own 32-bit layout (ARGB8888 or the SVG loader's RGBA bytes).
 void applyTint(SDL_Surface* surface, uint32_t tint) {
+    const SDL_PixelFormat& f = *surface->format;
     const Uint32 tr = (tint >> 24) & 0xFFu, tg = (tint >> 16) & 0xFFu, tb = (tint >> 8) & 0xFFu, ta = tint & 0xFFu;
+    const auto scaled = [](Uint32 p, Uint8 shift, Uint32 by) { return (((p >> shift) & 0xFFu) * by / 255u) << shift; };
     if (SDL_LockSurface(surface) != 0) return;
     for (int y = 0; y < surface->h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
                                               static_cast<size_t>(y) * static_cast<size_t>(surface->pitch));
         for (int x = 0; x < surface->w; ++x) {
             const Uint32 p = row[x];
-            const Uint32 a = ((p >> 24) & 0xFFu) * ta / 255u, r = ((p >> 16) & 0xFFu) * tr / 255u;
-            const Uint32 g = ((p >> 8) & 0xFFu) * tg / 255u, b = (p & 0xFFu) * tb / 255u;
-            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+            row[x] = scaled(p, f.Ashift, ta) | scaled(p, f.Rshift, tr) | scaled(p, f.Gshift, tg) | scaled(p, f.Bshift, tb);
         }
     }
     SDL_UnlockSurface(surface);
@@ -170,24 +182,58 @@ SDL_Texture* PictureCache::rasterize(const Source& src, int width, int height, u
         auto it = untinted_.empty() ? entries_.end() : entries_.find(untinted_);
         if (it != entries_.end()) surface = copyOf(it->second.texture);
     }
-    if (!surface) surface = rasterizeSurface(src, width, height);
+    // For the software renderer, ARGB8888 and streaming, so that its fast blend can read the
+    // pixels in place. Elsewhere the loader's own layout and a static texture: a streaming
+    // texture of the GPU renderers keeps a copy of its pixels in memory (11 MiB for a
+    // full-screen background at 3x), converting the layout would hold a second raster while
+    // it runs, and so would stretching the covering raster to the box: the GPU stretches it.
+    if (!surface) surface = readablePixels_ ? rasterizeSurface(src, width, height, true) : coverSurface(src, width, height, false);
     if (!surface) return nullptr;
     if (tint != NO_TINT) applyTint(surface, tint);
     opaque = isOpaque(surface);
-    // Streaming, so that the software renderer's fast blend can read the pixels in place.
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, surface->format->format,
+                                             readablePixels_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
                                              surface->w, surface->h);
     if (texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) != 0) {
         SDL_DestroyTexture(texture);
         texture = nullptr;
     }
-    bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4u;
+    const Uint32 format = surface->format->format;
     SDL_FreeSurface(surface);
+    if (texture) texture = toBox(texture, format, width, height);
+    bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4u;
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
     return texture;
+}
+
+SDL_Texture* PictureCache::toBox(SDL_Texture* texture, Uint32 format, int width, int height) {
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0 || (w == width && h == height)) return texture;
+    SDL_Texture* exact = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!exact) return texture;   // drawn stretched then
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    if (SDL_SetRenderTarget(renderer_, exact) != 0) {
+        SDL_DestroyTexture(exact);
+        return texture;
+    }
+    // The pixels as they are (alpha included), filtered as the software stretch does.
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    const bool copied = SDL_RenderCopy(renderer_, texture, nullptr, nullptr) == 0;
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    if (!copied) {
+        SDL_DestroyTexture(exact);
+        return texture;
+    }
+    SDL_DestroyTexture(texture);
+    return exact;
 }
 
 const SDL_Surface* PictureCache::pixels(const std::string& id, int width, int height) {
@@ -199,7 +245,7 @@ const SDL_Surface* PictureCache::pixels(const std::string& id, int width, int he
     pixelsKey_.clear();
     Source& src = source(id);
     if (src.missing) return nullptr;
-    pixels_ = rasterizeSurface(src, width, height);
+    pixels_ = rasterizeSurface(src, width, height, true);
     if (pixels_) pixelsKey_ = key;
     return pixels_;
 }

@@ -75,7 +75,14 @@ private:
     static bool loadableSvg(const Source& src);
     static SDL_Surface* copyOf(SDL_Texture* texture);
     SDL_Texture* rasterize(const Source& src, int width, int height, uint32_t tint, size_t& bytes, bool& opaque);
-    SDL_Surface* rasterizeSurface(const Source& src, int width, int height);
+    // The raster of `src` at the size that covers the box width x height, aspect kept;
+    // argb: in ARGB8888 (else in the SVG loader's own 32-bit layout).
+    SDL_Surface* coverSurface(const Source& src, int width, int height, bool argb);
+    // That raster brought to exactly the box.
+    SDL_Surface* rasterizeSurface(const Source& src, int width, int height, bool argb);
+    // `texture` (of `format`) brought to exactly the box by the GPU, through a target
+    // texture; `texture` itself when it already has that size or the copy fails.
+    SDL_Texture* toBox(SDL_Texture* texture, Uint32 format, int width, int height);
     void evictTo(size_t budget);
 
     SDL_Renderer* renderer_;

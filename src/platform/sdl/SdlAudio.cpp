@@ -38,7 +38,7 @@ public:
     }
     void play() override {
         if (!chunk_) {
-            wanted_ = !loaded_;   // starts when the clip is in (a missing clip stays silent)
+            wanted_ = true;   // starts when the clip is in (a missing clip stays silent until it comes)
             return;
         }
         if (audio_.owns(this, channel_)) Mix_HaltChannel(channel_);
@@ -49,7 +49,7 @@ public:
         if (audio_.owns(this, channel_)) Mix_HaltChannel(channel_);
     }
     bool isPlaying() const override {
-        return wanted_ || (audio_.owns(this, channel_) && Mix_Playing(channel_) != 0);
+        return (wanted_ && !loaded_) || (audio_.owns(this, channel_) && Mix_Playing(channel_) != 0);
     }
     void setVolume(float v) override {
         volume_ = std::clamp(v, 0.0f, 1.0f);
@@ -57,13 +57,14 @@ public:
     }
     float volume() const override { return volume_; }
 
-    // The deferred clip is loaded (nullptr: missing); a play asked for meanwhile starts now.
+    // The deferred clip is loaded (nullptr: missing); a play asked for meanwhile starts now
+    // (for a missing clip, when it comes: SdlAudio::clipsArrived()).
     void loaded(Mix_Chunk* chunk) {
         chunk_ = chunk;
         loaded_ = true;
-        const bool start = wanted_ && chunk_;
+        if (!wanted_ || !chunk_) return;
         wanted_ = false;
-        if (start) play();
+        play();
     }
     const std::string& clipId() const { return clipId_; }
 
@@ -152,12 +153,21 @@ void SdlAudio::update() {
     waiting.swap(deferred_);
     for (void* p : waiting) {
         auto* player = static_cast<MixerPlayer*>(p);
-        player->loaded(chunk(player->clipId()));
+        Mix_Chunk* c = chunk(player->clipId());
+        if (!c) missing_.push_back(p);
+        player->loaded(c);
     }
+}
+
+void SdlAudio::clipsArrived() {
+    for (auto it = chunks_.begin(); it != chunks_.end();) it = it->second ? std::next(it) : chunks_.erase(it);
+    deferred_.insert(deferred_.end(), missing_.begin(), missing_.end());
+    missing_.clear();
 }
 
 void SdlAudio::forgetDeferred(const void* player) {
     deferred_.erase(std::remove(deferred_.begin(), deferred_.end(), player), deferred_.end());
+    missing_.erase(std::remove(missing_.begin(), missing_.end(), player), missing_.end());
 }
 
 int SdlAudio::start(const void* owner, Mix_Chunk* c, bool loop, float volume) {

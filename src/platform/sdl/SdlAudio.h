@@ -42,6 +42,10 @@ public:
     // Loads the music clips whose players were made since the last call, starting the ones
     // asked to play. Called after each presented frame.
     void update();
+    // Clips may have been added to the sounds folder (the page fetches its music after the
+    // first frame): the next update() loads those that were missing, and the players asked
+    // to play them start.
+    void clipsArrived();
 
     // Used by the players.
     int start(const void* owner, Mix_Chunk* chunk, bool loop, float volume);
@@ -60,6 +64,7 @@ private:
     std::unordered_map<std::string, Mix_Chunk*> chunks_;   // nullptr: missing
     std::vector<const void*> owners_;                      // per channel
     std::vector<void*> deferred_;                          // music players waiting for update()
+    std::vector<void*> missing_;                           // music players whose clip was missing
 };
 
 }  // namespace tangrelle::sdl

@@ -29,6 +29,11 @@ public:
     void update() {
         if (audio_) audio_->update();
     }
+    // The page wrote clips into the sounds folder (its music comes after the first frame).
+    // Before the device opens nothing was looked for yet, so nothing needs another look.
+    void clipsArrived() {
+        if (audio_) audio_->clipsArrived();
+    }
 
 private:
     class Player;

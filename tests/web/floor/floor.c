@@ -1,28 +1,32 @@
-/* The floor of the frame benchmark: the cheapest frame the game's SDL2 web build can show.
-   It opens a window as large as the page's, at the page's pixel ratio, then clears it and
-   presents it on every animation frame. */
+/* The floor page of the browser benchmarks: the least a page built with the game's tool
+   chain and SDL2 can do. It opens a window (the page's canvas) and a renderer as the game
+   does, and every animation frame clears and presents it. The load benchmark's shell notes
+   when the first frame was presented, as the game's page does. */
 #include <SDL.h>
 #include <emscripten.h>
 
 static SDL_Renderer* renderer;
+static int frames;
 
 static void frame(void) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
     }
-    SDL_SetRenderDrawColor(renderer, 246, 240, 231, 255);
+    SDL_SetRenderDrawColor(renderer, (Uint8)(frames * 3), 0xf4, 0xff, 0xff);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
+    if (frames++ == 0) EM_ASM(if (typeof floorFirstFrame === 'function') floorFirstFrame());
 }
 
 int main(void) {
-    const int w = EM_ASM_INT({ return window.innerWidth; });
-    const int h = EM_ASM_INT({ return window.innerHeight; });
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    /* The whole window at the screen's pixel density, as the game's canvas. */
+    int w = EM_ASM_INT(return window.innerWidth);
+    int h = EM_ASM_INT(return window.innerHeight);
     SDL_Window* window = SDL_CreateWindow("floor", 0, 0, w, h, SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) return 1;
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) return 1;
-    emscripten_set_main_loop(frame, 0, 0);
+    emscripten_set_main_loop(frame, 0, 1);
     return 0;
 }

@@ -380,6 +380,8 @@
     status.remove();
     tabs.started();
     passOnNotices();
+    loading.remove();
+    fetchLate();
   }
   // The game could not start: say why instead of "Loading…".
   function failed(message) {
@@ -423,6 +425,85 @@
             window.devicePixelRatio || 1];
   }
 
+  // The loading bar, from the first paint: the share of the first download received so
+  // far. The build writes each part's size in the page (raw: what a fetch counts, gzip:
+  // its weight on the network), and the music to fetch after the first frame.
+  var loading = document.getElementById('loading');
+  var load = JSON.parse(loading.getAttribute('data-parts'));
+  var received = {};   // part -> fraction received, 0..1
+  function progress(part, fraction) {
+    received[part] = Math.min(1, Math.max(received[part] || 0, fraction));
+    var total = 0, got = 0;
+    Object.keys(load.parts).forEach(function (name) {
+      total += load.parts[name][1];
+      got += load.parts[name][1] * (received[name] || 0);
+    });
+    var percent = Math.floor(100 * got / total);
+    loading.firstChild.style.width = percent + '%';
+    loading.setAttribute('aria-valuenow', String(percent));
+  }
+
+  // The game's code is fetched at once, beside its script rather than after it, and counted
+  // as it comes; it compiles while it streams in.
+  function countedResponse(response, part) {
+    if (!response.ok) throw new Error(part + ': HTTP ' + response.status);
+    if (!response.body || !window.ReadableStream) return response;
+    var size = load.parts[part][0], got = 0;
+    var reader = response.body.getReader();
+    var counted = new ReadableStream({
+      pull: function (controller) {
+        return reader.read().then(function (chunk) {
+          if (chunk.done) return controller.close();
+          got += chunk.value.length;
+          progress(part, got / size);
+          controller.enqueue(chunk.value);
+        });
+      },
+    });
+    return new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
+  }
+  var code = fetch('index.wasm', { credentials: 'same-origin' })
+    .then(function (response) { return countedResponse(response, 'index.wasm'); });
+  function instantiateWasm(imports, done) {
+    progress('index.js', 1);   // its script runs: it has come
+    code.then(function (response) {
+      if (WebAssembly.instantiateStreaming) return WebAssembly.instantiateStreaming(response, imports);
+      return response.arrayBuffer().then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
+    }).then(function (result) {
+      done(result.instance, result.module);
+    }).catch(function (error) {
+      console.error('Tangrelle: cannot load the game: ' + error);
+      failed('The game could not be loaded. Check the connection and reload the page.');
+      status.classList.add('problem');
+    });
+    return {};   // the exports come through done()
+  }
+  // The data file comes through emscripten's loader, which tells its progress as a status
+  // "Downloading data... (received/total)".
+  function loaderStatus(text) {
+    progress('index.js', 1);
+    var m = /\((\d+)\/(\d+)\)/.exec(text || '');
+    if (m && Number(m[2]) > 0) progress('index.data', Number(m[1]) / Number(m[2]));
+  }
+
+  // The music comes after the first frame, as a second download: each clip goes into the
+  // game's sounds folder, and the game starts the music that waited for it.
+  function fetchLate() {
+    Promise.all(load.late.map(function (name) {
+      return fetch('late/' + name, { credentials: 'same-origin' }).then(function (response) {
+        if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
+        return response.arrayBuffer();
+      }).then(function (bytes) {
+        FS.writeFile('/' + name, new Uint8Array(bytes));
+      });
+    })).catch(function (error) {
+      console.error('Tangrelle: no music: ' + error);
+    }).then(function () {
+      if (Module.tangrelle.app) Module.ccall('tg_sounds_arrived', null, ['number'], [Module.tangrelle.app]);
+      registerWorker();
+    });
+  }
+
   // Touch belongs to the game: no scrolling, zooming, selection or long-press menu.
   function stop(e) { e.preventDefault(); }
   ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function (type) {
@@ -451,7 +532,8 @@
       transfer: transfer, download: download, askCode: askCode, persist: persist },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.error(text); },
-    setStatus: function (text) { if (status.isConnected && text) status.textContent = text; },
+    setStatus: loaderStatus,
+    instantiateWasm: instantiateWasm,
     onRuntimeInitialized: function () { frames.runtimeAt = performance.now(); },
     preRun: [function () {
       // Another tab may be playing: the folder is read only once this tab holds the game,
@@ -485,11 +567,13 @@
   });
   Module.tangrelle.tabs = tabs.state;
 
-  if ('serviceWorker' in navigator) {
-    window.addEventListener('load', function () {
-      navigator.serviceWorker.register('sw.js').catch(function (e) {
-        console.error('Tangrelle: no offline start: ' + e.message);
-      });
+  // The service worker keeps every file of the build for offline starts. It is registered
+  // once the game shows and its music is in: its install fetches every file again, which
+  // would otherwise share the network with the first download.
+  function registerWorker() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch(function (e) {
+      console.error('Tangrelle: no offline start: ' + e.message);
     });
   }
   // The browser's Back (and the back gesture) does what the game's own way back does: one
