@@ -4,7 +4,8 @@
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-function enginePage(evaluate) {
+// `crashed()`, when given, tells that the browser lost the page for good: polling stops at once.
+function enginePage(evaluate, crashed = () => false) {
   return {
     evaluate,
     waitForTimeout: sleep,
@@ -14,7 +15,12 @@ function enginePage(evaluate) {
       const end = Date.now() + timeout;
       for (;;) {
         let value = null;
-        try { value = await evaluate(fn, arg); } catch (e) { /* between two pages */ }
+        try {
+          value = await evaluate(fn, arg);
+        } catch (e) {
+          if (crashed()) throw new Error('the page is gone, its web process crashed: ' + e.message);
+          // else between two pages
+        }
         if (value) return value;
         if (Date.now() > end) throw new Error(`waitForFunction: ${timeout} ms went by: ${fn}`);
         await sleep(typeof polling === 'number' ? polling : 16);

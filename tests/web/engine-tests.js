@@ -55,12 +55,32 @@ function engineTests({ name, missing, open, input }) {
       await S.shot(page, `${name}/title.png`);
     });
 
-    test(`the first run plays the tutorial and stage 1-2 by ${input} events, with sound`, async () => {
+    async function firstRun() {
       await page.evaluate(countInput);
       await playFirstRun(page, name);
       const seen = await page.evaluate(() => window.__tgInput);
       assert.ok(seen[input + (input === 'touch' ? 'start' : 'down')] > 0, JSON.stringify(seen));
       assert.equal(await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state), 'running');
+    }
+
+    test(`the first run plays the tutorial and stage 1-2 by ${input} events, with sound`, async (t) => {
+      try {
+        await firstRun();
+      } catch (e) {
+        // WebKitGTK's web process now and then dies inside Mesa's software GL (a segfault in
+        // swrast_dri.so on its compositor thread, about one run in ten here): that run is
+        // played once more in a new browser and profile. Any other failure stands.
+        if (!page.crashed || !page.crashed()) throw e;
+        t.diagnostic(`${name}: the web process crashed (${e.message}); played again in a new browser`);
+        await page.close();
+        fs.rmSync(profile, { recursive: true, force: true });
+        profile = S.newProfile();
+        page = await open(profile, desktop.env);
+        await page.goto(server.url);
+        await S.waitReady(page);
+        await S.waitIdle(page);
+        await firstRun();
+      }
     });
 
     test('a reload right after keeps the progress', async () => {

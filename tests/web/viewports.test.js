@@ -93,7 +93,8 @@ const SCREENS = [
     await S.waitReady(page);
     assert.equal(await S.scene(page), 'GameScene');
     await S.waitIdle(page);
-    await S.wait(page, 1.0);
+    await S.waitNode(page, 'banner', 10000);   // the simulated banner comes a little after the stage
+    await S.wait(page, 0.5);
   }],
 ];
 

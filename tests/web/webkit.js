@@ -64,14 +64,20 @@ async function openWebKit(env) {
   const { Builder } = require('selenium-webdriver');
   const { Command, Name } = require('selenium-webdriver/lib/command');
   const port = await freePort();
-  // What the driver, MiniBrowser and its web process print (GStreamer, ALSA, GTK notes):
-  // kept in TG_WEBKIT_LOG when set, else the tail for a driver that does not start.
-  const logFile = process.env.TG_WEBKIT_LOG ? fs.openSync(process.env.TG_WEBKIT_LOG, 'a') : null;
-  const driverProcess = spawn(DRIVER, ['--port=' + port, '--host=127.0.0.1'],
-    { stdio: ['ignore', logFile ?? 'ignore', logFile ?? 'pipe'], env });
-  if (logFile !== null) fs.closeSync(logFile);
+  // What the driver, MiniBrowser and its web process print (GStreamer, ALSA, GTK notes): its
+  // tail is kept for a driver that does not start and to tell a crashed web process, and all
+  // of it goes to TG_WEBKIT_LOG when that is set.
+  const driverProcess = spawn(DRIVER, ['--port=' + port, '--host=127.0.0.1'], { stdio: ['ignore', 'pipe', 'pipe'], env });
+  const logFile = process.env.TG_WEBKIT_LOG ? fs.createWriteStream(process.env.TG_WEBKIT_LOG, { flags: 'a' }) : null;
   let driverLog = '';
-  if (driverProcess.stderr) driverProcess.stderr.on('data', (d) => { driverLog = (driverLog + d).slice(-4000); });
+  let crashed = false;
+  for (const stream of [driverProcess.stdout, driverProcess.stderr]) {
+    stream.on('data', (d) => {
+      if (logFile) logFile.write(d);
+      driverLog = (driverLog + d).slice(-4000);
+      if (/WebProcess CRASHED/.test(driverLog)) crashed = true;
+    });
+  }
   const endDriver = ownChild(driverProcess);
   let driver;
   try {
@@ -88,6 +94,7 @@ async function openWebKit(env) {
   } catch (e) {
     if (driver) await driver.quit().catch(() => {});
     await endDriver();
+    if (logFile) logFile.end();
     throw e;
   }
 
@@ -102,10 +109,12 @@ async function openWebKit(env) {
     problems.push(...got);
   };
   return {
-    ...enginePage(evaluate),
+    ...enginePage(evaluate, () => crashed),
     engine: 'webkitgtk ' + (await driver.getCapabilities()).get('browserVersion'),
     problems,
     collect,
+    // MiniBrowser said that its web process died (seen in Mesa's software GL, not the page).
+    crashed: () => crashed,
     async goto(url) {
       await collect();
       await driver.get(url);
@@ -130,6 +139,7 @@ async function openWebKit(env) {
       // Quitting the session closes MiniBrowser; the driver goes after it.
       await driver.quit().catch(() => {});
       await endDriver();
+      if (logFile) logFile.end();
     },
   };
 }
