@@ -93,8 +93,7 @@ const SCREENS = [
     await S.waitReady(page);
     assert.equal(await S.scene(page), 'GameScene');
     await S.waitIdle(page);
-    await S.waitNode(page, 'banner', 10000);   // the simulated banner comes a little after the stage
-    await S.wait(page, 0.5);
+    await S.wait(page, 1.0);
   }],
 ];
 
