@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # The browser build. Subcommands (several may follow each other; none: deps libs build):
-#   deps   installs the tool chain (Debian's emscripten, chromium, fonttools, brotli, vorbis-tools)
-#          and the browser tests' npm packages (tests/web, from its lockfile)
+#   deps   installs the tool chain (Debian's emscripten, fonttools, brotli, vorbis-tools), the
+#          three browsers of the tests (chromium, firefox-esr, WebKitGTK's driver) with Xvfb and
+#          PulseAudio for them, and the browser tests' npm packages (tests/web, from its lockfile)
 #   libs   builds the web libraries from Debian source packages into the per-user cache
 #          (once per machine: every clone reuses them; see scripts/web/libs.sh)
 #   build  builds the page into build-web/page (needs the native build in build/ for the
 #          clip synthesizer and the icon tool: made when missing)
 #   serve [PORT]  serves the page on http://127.0.0.1:PORT/ (default 8765), until Ctrl-C
-#   test   the browser tests: Debian's chromium through playwright-core, on a phone viewport
+#   test   the browser tests: Debian's chromium through playwright-core on a phone viewport,
+#          then firefox-esr (puppeteer-core) and WebKitGTK (selenium-webdriver) under Xvfb
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/web/env.sh
 
 deps() {
   local packages=(emscripten chromium python3-fonttools python3-brotli vorbis-tools dpkg-dev nodejs npm
-                  fonts-motoya-l-maruberi cmake pkg-config) missing=() p
+                  fonts-motoya-l-maruberi cmake pkg-config
+                  firefox-esr webkit2gtk-driver xvfb xauth pulseaudio) missing=() p
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
@@ -29,7 +32,8 @@ deps() {
     "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
     "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
   fi
-  if [ ! -d tests/web/node_modules/playwright-core ] ||
+  if [ ! -d tests/web/node_modules/playwright-core ] || [ ! -d tests/web/node_modules/puppeteer-core ] ||
+     [ ! -d tests/web/node_modules/selenium-webdriver ] ||
      [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
   fi

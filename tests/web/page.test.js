@@ -6,6 +6,7 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const S = require('./support');
+const { playFirstRun, assertFirstRunKept } = require('./first-run');
 
 let server, profile, browser, page, problems;
 
@@ -49,51 +50,14 @@ test('the canvas fills the phone screen, drawn at the device pixel ratio, withou
   });
   assert.equal(cancelled, true);
   assert.equal(await S.scene(page), 'TitleScene');
-  await S.shot(page, 'title.png');
+  await S.shot(page, 'chromium/title.png');
 });
 
 test('the first run plays the tutorial and stage 1-2 by touch, and a reload right after keeps them', async () => {
-  await S.tapNode(page, 'CATEGORY');
-  await S.wait(page, 1.0);
-  assert.equal(await S.scene(page), 'GameScene');
-  // The tutorial: a drop, two texts, a drop, a tap that turns the third piece and its drop.
-  await S.place(page, 0);
-  await S.wait(page, 0.5);
-  await S.tapNode(page, 'TUTO_NEXT');
-  await S.wait(page, 0.6);
-  await S.tapNode(page, 'TUTO_NEXT');
-  await S.wait(page, 0.6);
-  await S.place(page, 1);
-  await S.wait(page, 0.5);
-  await S.place(page, 2);
-  await S.wait(page, 3.0);
-  await S.tapNode(page, 'TUTO_NEXT');
-  await S.wait(page, 0.6);
-  await S.tapNode(page, 'TUTO_NEXT');
-  await S.waitNode(page, 'RES_NEXT', 15000);
-  assert.equal(await S.stored(page, 'DATA_SCORE_CAT_0'), '1,0,0,0,0,0,0,0,0,0');
-  await S.wait(page, 2.0);
-  await S.tapNode(page, 'RES_NEXT');
-  await S.wait(page, 1.0);
-
-  // Stage 1-2 by its solution; a screenshot halfway.
-  const pieces = Number(await page.evaluate(() => Module.ccall('tg_probe_pieces', 'number', ['number'], [Module.tangrelle.app])));
-  assert.ok(pieces > 1);
-  for (let p = 0; p < pieces; p++) {
-    await S.place(page, p);
-    if (p === 0) await S.shot(page, 'stage-mid-play.png');
-  }
-  await S.waitNode(page, 'RES_NEXT', 15000);
-  await S.wait(page, 1.5);
-  await S.shot(page, 'result.png');
-  assert.equal(await S.stored(page, 'DATA_SCORE_CAT_0'), '1,1,0,0,0,0,0,0,0,0');
-
+  await playFirstRun(page, 'chromium');
   // Reloaded at once: the progress was already on its way to IndexedDB with the frame.
   await reload();
-  assert.equal(await S.scene(page), 'TitleScene');
-  assert.equal(await S.stored(page, 'DATA_SCORE_CAT_0'), '1,1,0,0,0,0,0,0,0,0');
-  assert.equal(await S.storedInt(page, 'DATA_LATEST_STAGE_CAT_0'), 2);
-  assert.equal(await S.storedInt(page, 'DATA_INIT'), 2);
+  await assertFirstRunKept(page);
   // The tutorial is done: the start button opens the level list, whose first level counts both.
   await S.tapNode(page, 'CATEGORY');
   await S.tapNode(page, 'level0', 3000);

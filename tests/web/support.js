@@ -17,6 +17,12 @@ const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, has
 // all of them: a file of tests may keep many servers until its end).
 const servers = new Set();
 process.once('exit', () => { for (const child of servers) child.kill(); });
+// Stopped by a signal (Ctrl-C, a runner's time-out), node runs no exit listener unless the
+// signal is handled: exit as that signal would, so that every listener ends its children
+// (servers here, the browsers' drivers and displays of desktop.js).
+for (const signal of ['SIGINT', 'SIGTERM']) {
+  process.once(signal, () => process.exit(128 + os.constants.signals[signal]));
+}
 
 // python3 tools/web/serve.py on a free port of 127.0.0.1; stop() ends that process only.
 async function startServer(port = 0, dir = PAGE_DIR) {
@@ -146,8 +152,10 @@ async function waitIdle(page, timeout = 15000) {
     !(await probe(page, 'tg_probe_node', 'fadeImg')), timeout, 'the screen stayed covered');
 }
 
-// A finger's tap: down, a short hold, up.
+// A finger's tap: down, a short hold, up. The other engines' pages (firefox.js, webkit.js)
+// bring their own finger as `fingerPath(points)`; chromium's goes through CDP.
 async function tap(page, at) {
+  if (page.fingerPath) return page.fingerPath([at]);
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: at.x, y: at.y, id: 1 }] });
   await page.waitForTimeout(60);
@@ -162,6 +170,11 @@ async function tapNode(page, name, timeout) {
 
 // A finger drag through the browser's own touch events (touchstart, moves, touchend).
 async function drag(page, from, to, steps = 12) {
+  if (page.fingerPath) {
+    const points = [];
+    for (let i = 0; i <= steps; i++) points.push({ x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps });
+    return page.fingerPath(points);
+  }
   const cdp = await page.context().newCDPSession(page);
   const point = (t) => [{ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t, id: 1 }];
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(0) });
@@ -233,9 +246,11 @@ async function storeDatabase(page, bytes) {
   }), bytes);
 }
 
+// `name` may name a folder under the shots' folder too ("firefox/title.png").
 async function shot(page, name) {
-  fs.mkdirSync(SHOTS, { recursive: true });
-  await page.screenshot({ path: path.join(SHOTS, name) });
+  const file = path.join(SHOTS, name);
+  fs.mkdirSync(path.dirname(file), { recursive: true });
+  await page.screenshot({ path: file });
 }
 
 module.exports = {
