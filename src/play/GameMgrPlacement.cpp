@@ -1,5 +1,8 @@
 // Dragging a tray panel, the drop test, the placement and what follows it.
+#include <charconv>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include "play/GameLayout.h"
 #include "play/GameMgr.h"
@@ -127,18 +130,25 @@ Routine GameMgr::haitiPanel() {
     routines().start(haitiAfterAction(std::move(haitiList), false));
 }
 
+namespace {
+// The board cell a collider stands for: its name is the cell's index. Read without
+// exceptions, which the page's build does not catch.
+std::optional<int> cellIndexOf(const Node& collider) {
+    int index = 0;
+    const char* first = collider.name.data();
+    const char* last = first + collider.name.size();
+    const auto [end, error] = std::from_chars(first, last, index);
+    if (error != std::errc() || end != last) return std::nullopt;
+    return index;
+}
+}  // namespace
+
 void GameMgr::onPickEnter(Node& collider) {
-    try {
-        haitiIndex = std::stoi(collider.name);
-    } catch (...) {
-    }
+    if (const std::optional<int> index = cellIndexOf(collider)) haitiIndex = *index;
 }
 
 void GameMgr::onPickExit(Node& collider) {
-    try {
-        if (haitiIndex == std::stoi(collider.name)) haitiIndex = -1;
-    } catch (...) {
-    }
+    if (const std::optional<int> index = cellIndexOf(collider); index && haitiIndex == *index) haitiIndex = -1;
 }
 
 void GameMgr::setCorner() {
