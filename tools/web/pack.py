@@ -79,8 +79,10 @@ def pack_data(a):
     assets = os.path.join(out, "assets")
     shutil.copytree(os.path.join(a.root, "assets"), assets,
                     ignore=shutil.ignore_patterns("*.py", "*.md", "__pycache__"))
+    # The picture a shared result carries: 256 px is plenty in a message, and it comes with
+    # the first download (the desktop's window icon is 512).
     run(os.path.join(a.host, "tangrelle-icon"), os.path.join(a.root, "assets", "sprites", "icon.svg"),
-        os.path.join(assets, "icon.png"), "512")
+        os.path.join(assets, "icon.png"), "256")
 
     with tempfile.TemporaryDirectory() as wavs:
         run(os.path.join(a.host, "tangrelle-synth"), wavs)

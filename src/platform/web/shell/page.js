@@ -320,13 +320,10 @@
       : { hint: 'Paste the code, or open a saved file', ok: 'Take in', file: 'Open a file', cancel: 'Cancel' };
     var box = document.createElement('form');
     box.id = 'code-box';
-    box.style.cssText = 'position:fixed;left:50%;top:30%;transform:translate(-50%,-50%);width:min(90vw,360px);' +
-      'padding:16px;background:#fff;border:3px solid #9B8CE8;border-radius:16px;font:16px sans-serif;color:#4B3A2E;z-index:10';
-    box.innerHTML = '<label for="code-text"></label><textarea id="code-text" rows="4" autocomplete="off" spellcheck="false" ' +
-      'style="box-sizing:border-box;width:100%;margin:8px 0;font:16px monospace;-webkit-user-select:text;user-select:text;' +
-      '-webkit-touch-callout:default"></textarea>' +
-      '<input id="code-file" type="file" accept=".txt,text/plain" hidden>' +
-      '<div style="display:flex;gap:8px;justify-content:flex-end"><button type="button" id="code-open"></button>' +
+    // Its look is in page.css: the page's policy refuses style attributes in markup.
+    box.innerHTML = '<label for="code-text"></label><textarea id="code-text" rows="4" autocomplete="off" spellcheck="false">' +
+      '</textarea><input id="code-file" type="file" accept=".txt,text/plain" hidden>' +
+      '<div class="code-buttons"><button type="button" id="code-open"></button>' +
       '<button type="button" id="code-cancel"></button><button type="submit" id="code-ok"></button></div>';
     box.querySelector('label').textContent = words.hint;
     box.querySelector('#code-open').textContent = words.file;
