@@ -4,29 +4,11 @@
 'use strict';
 const { test, after } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const S = require('./support');
 
-const cleanups = [];
-after(async () => { for (const c of cleanups.reverse()) await c(); });
+const session = S.sessions(after);
 
-async function session(options = {}) {
-  const server = await S.startServer();
-  const profile = S.newProfile();
-  const b = await S.openBrowser(profile, options);
-  cleanups.push(async () => {
-    await b.context.close();
-    await server.stop();
-    fs.rmSync(profile, { recursive: true, force: true });
-  });
-  return { server, ...b };
-}
-
-async function open(page, url) {
-  await page.goto(url);
-  await S.waitReady(page);
-  await S.waitIdle(page);
-}
+const open = S.openGame;
 
 // The browser's Back once no cover is up (under one the game takes Back and does nothing),
 // then a moment for the game to act on it.

@@ -4,23 +4,9 @@
 'use strict';
 const { test, after } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const S = require('./support');
 
-const cleanups = [];
-after(async () => { for (const c of cleanups.reverse()) await c(); });
-
-async function session() {
-  const server = await S.startServer(0);
-  const profile = S.newProfile();
-  const b = await S.openBrowser(profile, { hasTouch: false, isMobile: false });
-  cleanups.push(async () => {
-    await b.context.close();
-    await server.stop();
-    fs.rmSync(profile, { recursive: true, force: true });
-  });
-  return { server, ...b };
-}
+const session = S.sessions(after, { hasTouch: false, isMobile: false });
 
 // One key, then a few frames for the game to take it.
 async function key(page, name) {

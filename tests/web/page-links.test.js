@@ -4,23 +4,9 @@
 'use strict';
 const { test, after } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const S = require('./support');
 
-const cleanups = [];
-after(async () => { for (const c of cleanups.reverse()) await c(); });
-
-async function session(options = {}) {
-  const server = await S.startServer();
-  const profile = S.newProfile();
-  const b = await S.openBrowser(profile, options);
-  cleanups.push(async () => {
-    await b.context.close();
-    await server.stop();
-    fs.rmSync(profile, { recursive: true, force: true });
-  });
-  return { server, ...b };
-}
+const session = S.sessions(after);
 
 const notice = (page) => S.probe(page, 'tg_probe_notice');
 

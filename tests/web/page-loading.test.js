@@ -4,23 +4,9 @@
 'use strict';
 const { test, after } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const S = require('./support');
 
-const cleanups = [];
-after(async () => { for (const c of cleanups.reverse()) await c(); });
-
-async function session() {
-  const server = await S.startServer();
-  const profile = S.newProfile();
-  const { context, page, watch } = await S.openBrowser(profile);
-  cleanups.push(async () => {
-    await context.close();
-    await server.stop();
-    fs.rmSync(profile, { recursive: true, force: true });
-  });
-  return { server, context, page, watch };
-}
+const session = S.sessions(after);
 
 test('the loading bar fills from the first paint and goes with the first frame; the music comes after', async () => {
   const { server, context, page, watch } = await session();

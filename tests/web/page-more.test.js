@@ -9,26 +9,10 @@ const os = require('node:os');
 const path = require('node:path');
 const S = require('./support');
 
-const cleanups = [];
-after(async () => { for (const c of cleanups.reverse()) await c(); });
+const session = S.sessions(after);
+const cleanups = session.cleanups;
 
-async function session(options = {}, pageDir) {
-  const server = await S.startServer(0, pageDir);
-  const profile = S.newProfile();
-  const b = await S.openBrowser(profile, options);
-  cleanups.push(async () => {
-    await b.context.close();
-    await server.stop();
-    fs.rmSync(profile, { recursive: true, force: true });
-  });
-  return { server, ...b };
-}
-
-async function open(page, url) {
-  await page.goto(url);
-  await S.waitReady(page);
-  await S.waitIdle(page);
-}
+const open = S.openGame;
 
 test('the language follows the browser, and ?lang= overrides it', async () => {
   const { server, page, watch } = await session({ locale: 'ja-JP' });

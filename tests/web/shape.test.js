@@ -3,29 +3,11 @@
 'use strict';
 const { test, after } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const S = require('./support');
 
-const cleanups = [];
-after(async () => { for (const c of cleanups.reverse()) await c(); });
+const session = S.sessions(after);
 
-async function session() {
-  const server = await S.startServer(0);
-  const profile = S.newProfile();
-  const b = await S.openBrowser(profile);
-  cleanups.push(async () => {
-    await b.context.close();
-    await server.stop();
-    fs.rmSync(profile, { recursive: true, force: true });
-  });
-  return { server, ...b };
-}
-
-async function open(page, url) {
-  await page.goto(url);
-  await S.waitReady(page);
-  await S.waitIdle(page);
-}
+const open = S.openGame;
 
 const SHAPES = [[390, 844], [412, 915], [360, 640], [820, 1180]];
 // Units per CSS pixel: 640 across, unless the sides are letterboxed (wider than 3:4).

@@ -4,32 +4,14 @@
 'use strict';
 const { test, after } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const S = require('./support');
 
 const CANNOT_SAVE = 'Progress cannot be saved right now';
 const SET_ASIDE = 'Some saved progress could not be read';
 
-const cleanups = [];
-after(async () => { for (const c of cleanups.reverse()) await c(); });
+const session = S.sessions(after);
 
-async function session(options = {}) {
-  const server = await S.startServer();
-  const profile = S.newProfile();
-  const b = await S.openBrowser(profile, options);
-  cleanups.push(async () => {
-    await b.context.close();
-    await server.stop();
-    fs.rmSync(profile, { recursive: true, force: true });
-  });
-  return { server, ...b };
-}
-
-async function open(page, url) {
-  await page.goto(url);
-  await S.waitReady(page);
-  await S.waitIdle(page);
-}
+const open = S.openGame;
 
 const storage = (page) => page.evaluate(() => ({ ...Module.tangrelle.storage }));
 const cleared = async (page, stage) => (await S.stored(page, 'DATA_SCORE_CAT_0')).split(',')[stage - 1] === '1';

@@ -253,7 +253,37 @@ async function shot(page, name) {
   await page.screenshot({ path: file });
 }
 
+// The browser sessions of one test file: `const session = S.sessions(after)` once, then
+// `await session(options, pageDir)` gives a server of the page, a fresh profile and a browser
+// on it ({ server, context, page, watch }), all closed when the file's tests end, last first.
+// `defaults` are options every session of the file takes; session.cleanups takes more.
+function sessions(after, defaults = {}) {
+  const cleanups = [];
+  after(async () => { for (const c of cleanups.reverse()) await c(); });
+  async function session(options = {}, pageDir = PAGE_DIR) {
+    const server = await startServer(0, pageDir);
+    const profile = newProfile();
+    const b = await openBrowser(profile, { ...defaults, ...options });
+    cleanups.push(async () => {
+      await b.context.close();
+      await server.stop();
+      fs.rmSync(profile, { recursive: true, force: true });
+    });
+    return { server, ...b };
+  }
+  session.cleanups = cleanups;
+  return session;
+}
+
+// Opens `url` and waits until the game is ready and idle.
+async function openGame(page, url) {
+  await page.goto(url);
+  await waitReady(page);
+  await waitIdle(page);
+}
+
 module.exports = {
+  sessions, openGame,
   ROOT, PAGE_DIR, SHOTS, PHONE, startServer, openBrowser, newProfile, waitReady, probe, scene, stored, textOf,
   storedInt, toPage, nodeAt, waitNode, waitIdle, wait, until, gameTime, tap, tapNode, drag, place, placeAll, waitSaved, shot,
   settingsDatabase, storeDatabase,
