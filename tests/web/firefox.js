@@ -4,7 +4,7 @@
 'use strict';
 const fs = require('node:fs');
 const { enginePage, sleep } = require('./engine-page');
-const { PHONE } = require('./support');
+const { PHONE, abortedLateDownload } = require('./support');
 
 const FIREFOX = process.env.TG_FIREFOX || '/usr/bin/firefox-esr';
 
@@ -31,7 +31,10 @@ async function openFirefox(profile, env) {
       if (/^(warn|warning|error)$/.test(m.type())) problems.push(`console.${m.type()}: ${m.text()}`);
     });
     tab.on('pageerror', (e) => problems.push('page error: ' + (e.message || e)));
-    tab.on('requestfailed', (r) => problems.push(`request failed: ${r.url()}`));
+    tab.on('requestfailed', (r) => {
+      const why = r.failure() && r.failure().errorText;
+      if (!abortedLateDownload(r.url(), why)) problems.push(`request failed: ${r.url()}${why ? ` (${why})` : ''}`);
+    });
     tab.on('response', (r) => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
     const page = {
       ...enginePage((fn, arg) => tab.evaluate(fn, arg)),

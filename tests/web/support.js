@@ -67,6 +67,12 @@ function newProfile() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'tangrelle-web-'));
 }
 
+// The music comes after the first frame: a reload or a closed page while it is on the way
+// stops its download, which is the browser's doing, not a fault of the page.
+function abortedLateDownload(url, why) {
+  return /\/late\//.test(url) && /ABORT/i.test(why || '');
+}
+
 // Every console warning and error, uncaught exception and failed or refused request.
 function watch(page) {
   const problems = [];
@@ -78,7 +84,9 @@ function watch(page) {
   });
   page.on('pageerror', (e) => problems.push('page error: ' + e.message));
   page.on('requestfailed', (r) => {
-    if (!page.allowFailures) problems.push(`request failed: ${r.url()} (${r.failure() && r.failure().errorText})`);
+    const why = r.failure() && r.failure().errorText;
+    if (abortedLateDownload(r.url(), why)) return;
+    if (!page.allowFailures) problems.push(`request failed: ${r.url()} (${why})`);
   });
   page.on('response', (r) => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
   return problems;
@@ -283,7 +291,7 @@ async function openGame(page, url) {
 }
 
 module.exports = {
-  sessions, openGame,
+  sessions, openGame, abortedLateDownload,
   ROOT, PAGE_DIR, SHOTS, PHONE, startServer, openBrowser, newProfile, waitReady, probe, scene, stored, textOf,
   storedInt, toPage, nodeAt, waitNode, waitIdle, wait, until, gameTime, tap, tapNode, drag, place, placeAll, waitSaved, shot,
   settingsDatabase, storeDatabase,
