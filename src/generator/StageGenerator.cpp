@@ -37,6 +37,33 @@ int bitCount(uint64_t x) {
 #endif
 }
 
+// Bytes b of the 256 and ranks k below 8: the position of the k-th set bit of b (0 past its
+// last one).
+constexpr std::array<std::array<uint8_t, 8>, 256> BYTE_SELECT = [] {
+    std::array<std::array<uint8_t, 8>, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        for (int i = 0, k = 0; i < 8; ++i)
+            if ((b >> i) & 1) t[static_cast<std::size_t>(b)][static_cast<std::size_t>(k++)] = static_cast<uint8_t>(i);
+    return t;
+}();
+
+// The position of the k-th set bit of x (k below the count), without a loop over the bits
+// before it: the pick is random, so a loop's exit would be mispredicted at every step.
+// The running count of set bits byte by byte finds the byte; a table the bit within it.
+inline __attribute__((always_inline)) int nthSetBit(uint64_t x, int k) {
+    constexpr uint64_t ONES = 0x0101010101010101u, HIGHS = 0x8080808080808080u;
+    uint64_t c = x - ((x >> 1) & 0x5555555555555555u);
+    c = (c & 0x3333333333333333u) + ((c >> 2) & 0x3333333333333333u);
+    c = (c + (c >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    const uint64_t upTo = c * ONES;  // byte i: set bits in bytes 0..i, at most 64
+    // High bit of byte i set where that running count is at most k: those bytes come first.
+    const uint64_t done = ((static_cast<uint64_t>(k) * ONES | HIGHS) - upTo) & HIGHS;
+    const int byte = static_cast<int>(((done >> 7) * ONES) >> 56);
+    const int before = static_cast<int>(((upTo << 8) >> (8 * byte)) & 0xff);
+    const unsigned bits = static_cast<unsigned>(x >> (8 * byte)) & 0xffu;
+    return 8 * byte + BYTE_SELECT[bits][static_cast<std::size_t>(k - before)];
+}
+
 // Makes `times` draws of range(n) whose values are not needed.
 void skipDraws(Random& random, int n, int times) {
     for (int k = 0; k < times; ++k) random.range(n);
@@ -446,10 +473,10 @@ void StageGenerator::makeRoot(R& random, uint64_t free, uint64_t panels, int one
     if (loopNo >= MAX_PANELS) return;
 
     // The candidates in cell order; take the pick-th.
-    for (int pick = random.range(bitCount(candidates)); pick > 0; --pick) candidates &= candidates - 1;
-    const int a = std::countr_zero(candidates);
-    const uint64_t cell = uint64_t{1} << a;
-    const int kind = (kind1 & cell) ? 1 : (kind2 & cell) ? 2 : (kind3 & cell) ? 3 : 4;
+    const int a = nthSetBit(candidates, random.range(bitCount(candidates)));
+    // The kinds are disjoint: cell a's kind is one more than the later kinds that hold it.
+    const int kind = 1 + static_cast<int>(((kind2 | kind3 | kind4) >> a) & 1) +
+                     static_cast<int>(((kind3 | kind4) >> a) & 1) + static_cast<int>((kind4 >> a) & 1);
     // Entry `count` of every list is 0 (the single cell), offered while fewer than oneCountRan
     // single cells are placed.
     const PanelList& list = targetLists_[static_cast<std::size_t>(kind - 1)];

@@ -222,7 +222,7 @@ void SeededBlockStream::refill() {
     pos_ = 0;
 }
 
-void SeededBlockStream::skipRange(int n, int times) {
+void SeededBlockStream::skipRangeSlowly(int n, int times) {
     if (n <= 0) return;
     if (n >= static_cast<int>(SMALL_RANGE_REDUCERS.size())) {
         for (int k = 0; k < times; ++k) rangeByDivision(n);

@@ -45,7 +45,11 @@ public:
         return static_cast<int>(r.mod(x));
     }
     // As SeededRandom::skipRange(n, times).
-    void skipRange(int n, int times);
+    void skipRange(int n, int times) {
+        // Where no word of the block can be refused, each draw takes one word.
+        if (!risky_ && times <= BLOCK - pos_ && n > 0 && n < static_cast<int>(SMALL_RANGE_REDUCERS.size())) pos_ += times;
+        else skipRangeSlowly(n, times);
+    }
     // As SeededRandom::fillRange.
     void fillRange(int n, int* out, int times) {
         for (int k = 0; k < times; ++k) out[k] = range(n);
@@ -56,6 +60,14 @@ public:
         static_assert(N > 1);
         constexpr uint64_t max = std::numeric_limits<uint64_t>::max();
         constexpr uint64_t limit = max - max % N;
+        if (!risky_ && (pos_ & (STEPS - 1)) + times <= STEPS && pos_ < BLOCK) {
+            // The words lie in one lane of the block and none is refused: one word a draw,
+            // read straight from the lane.
+            const uint64_t* lane = &words_[static_cast<std::size_t>(((pos_ & (STEPS - 1)) << 3) | (pos_ >> STEP_BITS))];
+            pos_ += times;
+            for (int k = 0; k < times; ++k) visit(static_cast<int>(lane[static_cast<std::size_t>(k) * LANES] % N));
+            return;
+        }
         for (int k = 0; k < times; ++k) {
             uint64_t x = nextWord();
             while (x >= limit) x = nextWord();
@@ -82,6 +94,7 @@ private:
         return words_[static_cast<std::size_t>(((j & (STEPS - 1)) << 3) | (j >> STEP_BITS))];
     }
     int rangeByDivision(int n);
+    void skipRangeSlowly(int n, int times);
     void refill();
 
     using Lanes = std::array<std::array<uint64_t, LANES>, 4>;   // [state word][lane]
