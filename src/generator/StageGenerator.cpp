@@ -6,6 +6,7 @@
 
 #include "generator/FrontMoves.h"
 #include "generator/MakeAutoConst.h"
+#include "generator/StepBits.h"
 #include "platform/SeededBlockStream.h"
 #include "platform/SeededRandom.h"
 #include "rules/StageInfo.h"
@@ -22,46 +23,6 @@ std::string twoDigits(int v) {
     else
         std::snprintf(buf, sizeof buf, "%02d", v);
     return buf;
-}
-
-// std::popcount, without the library call that it becomes on an x86-64 target built without
-// the popcount instruction: the count is on the path from a step's candidates to its draw.
-int bitCount(uint64_t x) {
-#if defined(__x86_64__) && !defined(__POPCNT__)
-    x = x - ((x >> 1) & 0x5555555555555555u);
-    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
-    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
-    return static_cast<int>((x * 0x0101010101010101u) >> 56);
-#else
-    return std::popcount(x);
-#endif
-}
-
-// Bytes b of the 256 and ranks k below 8: the position of the k-th set bit of b (0 past its
-// last one).
-constexpr std::array<std::array<uint8_t, 8>, 256> BYTE_SELECT = [] {
-    std::array<std::array<uint8_t, 8>, 256> t{};
-    for (int b = 0; b < 256; ++b)
-        for (int i = 0, k = 0; i < 8; ++i)
-            if ((b >> i) & 1) t[static_cast<std::size_t>(b)][static_cast<std::size_t>(k++)] = static_cast<uint8_t>(i);
-    return t;
-}();
-
-// The position of the k-th set bit of x (k below the count), without a loop over the bits
-// before it: the pick is random, so a loop's exit would be mispredicted at every step.
-// The running count of set bits byte by byte finds the byte; a table the bit within it.
-inline __attribute__((always_inline)) int nthSetBit(uint64_t x, int k) {
-    constexpr uint64_t ONES = 0x0101010101010101u, HIGHS = 0x8080808080808080u;
-    uint64_t c = x - ((x >> 1) & 0x5555555555555555u);
-    c = (c & 0x3333333333333333u) + ((c >> 2) & 0x3333333333333333u);
-    c = (c + (c >> 4)) & 0x0f0f0f0f0f0f0f0fu;
-    const uint64_t upTo = c * ONES;  // byte i: set bits in bytes 0..i, at most 64
-    // High bit of byte i set where that running count is at most k: those bytes come first.
-    const uint64_t done = ((static_cast<uint64_t>(k) * ONES | HIGHS) - upTo) & HIGHS;
-    const int byte = static_cast<int>(((done >> 7) * ONES) >> 56);
-    const int before = static_cast<int>(((upTo << 8) >> (8 * byte)) & 0xff);
-    const unsigned bits = static_cast<unsigned>(x >> (8 * byte)) & 0xffu;
-    return 8 * byte + BYTE_SELECT[bits][static_cast<std::size_t>(k - before)];
 }
 
 // Makes `times` draws of range(n) whose values are not needed.
@@ -104,6 +65,7 @@ StageGenerator::StageGenerator(MakeAutoSettings settings) : settings_(settings) 
     static_assert(PANELS == MakeAutoConst::GENERATOR_PANEL_COUNT);
     const int w = settings_.width;
     cellCount_ = w * w;
+    instructions_ = StepBits::available();
     for (int n = 0; n < MakeAutoConst::GENERATOR_PANEL_COUNT; ++n) {
         GenPanel& g = genPanels_[static_cast<std::size_t>(n)];
         g.panel = MakeAutoConst::henkanPanelA(n);
@@ -151,6 +113,12 @@ StageGenerator::StageGenerator(MakeAutoSettings settings) : settings_(settings) 
                 listMasks_[at + static_cast<std::size_t>(j)] = panelMasks_[static_cast<std::size_t>(a * PANELS + n)];
             }
         }
+    }
+    listBlocked_.assign(listMasks_.size(), 0);
+    for (std::size_t i = 0; i < listMasks_.size(); ++i) {
+        const uint64_t need = listMasks_[i];
+        listBlocked_[i] = need | (need >> w) | (need << w) | ((need & notFirstCol_) >> 1) |
+                          ((need & notLastCol_) << 1);
     }
     listRuns_.assign(static_cast<std::size_t>(4 * 64), Runs{});
     for (int k = 0; k < 4; ++k) {
@@ -473,7 +441,9 @@ void StageGenerator::makeRoot(R& random, uint64_t free, uint64_t panels, int one
     if (loopNo >= MAX_PANELS) return;
 
     // The candidates in cell order; take the pick-th.
-    const int a = nthSetBit(candidates, random.range(bitCount(candidates)));
+    const int a = instructions_.bits
+                      ? StepBits::nthByInstruction(candidates, random.range(StepBits::countByInstruction(candidates)))
+                      : StepBits::nth(candidates, random.range(StepBits::count(candidates)));
     // The kinds are disjoint: cell a's kind is one more than the later kinds that hold it.
     const int kind = 1 + static_cast<int>(((kind2 | kind3 | kind4) >> a) & 1) +
                      static_cast<int>(((kind3 | kind4) >> a) & 1) + static_cast<int>((kind4 >> a) & 1);
@@ -483,25 +453,30 @@ void StageGenerator::makeRoot(R& random, uint64_t free, uint64_t panels, int one
     const int count = list.count + (oneUse < oneCountRan ? 1 : 0);
     uint64_t fitting = 0;  // bit j: entry j of the list fits on cell a
     const uint64_t* masks = &listMasks_[static_cast<std::size_t>(((kind - 1) * 64 + a) * LIST_STRIDE)];
-    const Runs& runs = listRuns_[static_cast<std::size_t>((kind - 1) * 64 + a)];
-    for (int r = 0; r < runs.count; ++r) {
-        const Run& run = runs.runs[static_cast<std::size_t>(r)];
-        if ((run.next & ~free) != 0) continue;  // a cell the whole run needs is taken
-        const int end = std::min<int>(run.end, count);
-        for (int j = run.begin; j < end; ++j)
-            fitting |= static_cast<uint64_t>(fitsIn(masks[j], free)) << j;
+    if (instructions_.vectors) {
+        fitting = StepBits::fittingByVector(masks, free) & ((uint64_t{1} << count) - 1);
+    } else {
+        const Runs& runs = listRuns_[static_cast<std::size_t>((kind - 1) * 64 + a)];
+        for (int r = 0; r < runs.count; ++r) {
+            const Run& run = runs.runs[static_cast<std::size_t>(r)];
+            if ((run.next & ~free) != 0) continue;  // a cell the whole run needs is taken
+            const int end = std::min<int>(run.end, count);
+            for (int j = run.begin; j < end; ++j)
+                fitting |= static_cast<uint64_t>(fitsIn(masks[j], free)) << j;
+        }
     }
 
-    auto tryPanel = [&](int n) {
-        const uint64_t need = panelMasks_[static_cast<std::size_t>(a * PANELS + n)];
-        const uint64_t around = (need >> w) | (need << w) | ((need & notFirstCol_) >> 1) |
-                                ((need & notLastCol_) << 1);
+    // Entry j of the list: its cells are masks[j], and with the cells next to them blocked[j].
+    const uint64_t* blocked = &listBlocked_[static_cast<std::size_t>(((kind - 1) * 64 + a) * LIST_STRIDE)];
+    auto tryEntry = [&](int j) {
+        const uint64_t need = masks[j];
+        const int n = list.panels[static_cast<std::size_t>(j)];
         placed_[static_cast<std::size_t>(loopNo)] = need;
         path_.panels[static_cast<std::size_t>(loopNo)] =
             static_cast<int8_t>(genPanels_[static_cast<std::size_t>(n)].panel);
         ++loopCount;
         if (loopCount <= LOOP_LIMIT - 1) {
-            makeRoot(random, free & ~(need | around), panels | need,
+            makeRoot(random, free & ~blocked[j], panels | need,
                      n == 0 ? oneUse + 1 : oneUse, loopNo + 1);
         } else if (loopCount == LOOP_LIMIT) {
             if (log_) log_->write("LOOP");
@@ -512,13 +487,13 @@ void StageGenerator::makeRoot(R& random, uint64_t free, uint64_t panels, int one
     // matters, so with at most one of them the draws are just made and the list left alone.
     if ((fitting & (fitting - 1)) == 0) {
         skipDraws(random, count, 100);
-        if (fitting != 0) tryPanel(list.panels[static_cast<std::size_t>(std::countr_zero(fitting))]);
+        if (fitting != 0) tryEntry(std::countr_zero(fitting));
         return;
     }
     // entryAt[k]: the list entry that ends at position k; `ends` marks the entries that fit.
     std::array<int8_t, FrontMoves::CAPACITY> entryAt;
     uint64_t ends = 0;
-    if (bitCount(fitting) <= FrontMoves::FOLLOWED) {
+    if (StepBits::count(fitting) <= FrontMoves::FOLLOWED) {
         std::array<int8_t, FrontMoves::FOLLOWED> entries{};
         int m = 0;
         for (uint64_t bits = fitting; bits != 0; bits &= bits - 1, ++m)
@@ -539,7 +514,7 @@ void StageGenerator::makeRoot(R& random, uint64_t free, uint64_t panels, int one
             if ((fitting >> entryAt[static_cast<std::size_t>(k)]) & 1) ends |= uint64_t{1} << k;
     }
     for (; ends != 0; ends &= ends - 1)
-        tryPanel(list.panels[static_cast<std::size_t>(entryAt[static_cast<std::size_t>(std::countr_zero(ends))])]);
+        tryEntry(entryAt[static_cast<std::size_t>(std::countr_zero(ends))]);
 }
 
 std::vector<int> StageGenerator::toVector(const Board& board) const {

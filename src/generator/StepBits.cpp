@@ -1,0 +1,50 @@
+#include "generator/StepBits.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define TANGRELLE_STEP_INSTRUCTIONS 1
+#endif
+
+namespace tangrelle {
+
+#ifdef TANGRELLE_STEP_INSTRUCTIONS
+
+StepBits::Instructions StepBits::available() {
+    Instructions i;
+    // Zen 1 and 2 run pdep in microcode, tens to hundreds of cycles.
+    i.bits = __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi2") &&
+             !__builtin_cpu_is("znver1") && !__builtin_cpu_is("znver2");
+    i.vectors = __builtin_cpu_supports("avx512f");
+    return i;
+}
+
+__attribute__((target("popcnt"))) int StepBits::countByInstruction(uint64_t x) {
+    return __builtin_popcountll(x);
+}
+
+__attribute__((target("bmi,bmi2"))) int StepBits::nthByInstruction(uint64_t x, int k) {
+    return static_cast<int>(__builtin_ctzll(_pdep_u64(uint64_t{1} << k, x)));
+}
+
+__attribute__((target("avx512f"))) uint64_t StepBits::fittingByVector(const uint64_t* masks, uint64_t free) {
+    static_assert(LIST % 8 == 0);
+    const __m512i taken = _mm512_set1_epi64(static_cast<long long>(~free));
+    uint64_t bits = 0;
+    for (int part = 0; part < LIST / 8; ++part) {
+        const __m512i m = _mm512_loadu_si512(masks + 8 * part);
+        const __mmask8 onBoard = _mm512_test_epi64_mask(m, m);
+        bits |= static_cast<uint64_t>(_mm512_mask_testn_epi64_mask(onBoard, m, taken)) << (8 * part);
+    }
+    return bits;
+}
+
+#else
+
+StepBits::Instructions StepBits::available() { return {}; }
+int StepBits::countByInstruction(uint64_t x) { return count(x); }
+int StepBits::nthByInstruction(uint64_t x, int k) { return nth(x, k); }
+uint64_t StepBits::fittingByVector(const uint64_t* masks, uint64_t free) { return fitting(masks, free); }
+
+#endif
+
+}  // namespace tangrelle
