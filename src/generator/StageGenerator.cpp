@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <type_traits>
 
 #include "generator/FrontMoves.h"
 #include "generator/MakeAutoConst.h"
@@ -57,6 +58,48 @@ void followDraws(Seeded& random, int n, FrontMoves::Follower& follower, int time
     if (n == 35) random.template forEachRangeOf<35>(times, step);
     else if (n == 36) random.template forEachRangeOf<36>(times, step);
     else for (int k = 0; k < times; ++k) follower.step(random.range(n));
+}
+
+// Where `entries` end after `times` draws of range(n), n 35 or 36: Follower's steps, or one
+// byte permute a step where the processor has it (built for AVX-512 VBMI; the caller asks).
+std::array<int8_t, FrontMoves::FOLLOWED> followEntries(Random& random, int n,
+                                                       const std::array<int8_t, FrontMoves::FOLLOWED>& entries,
+                                                       int times, bool) {
+    FrontMoves::Follower follower(entries);
+    followDraws(random, n, follower, times);
+    return follower.positions();
+}
+#if defined(__x86_64__) && defined(__GNUC__)
+template <int N>
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi"))) std::array<int8_t, FrontMoves::FOLLOWED>
+followByPermutes(SeededBlockStream& random, const std::array<int8_t, FrontMoves::FOLLOWED>& entries, int times) {
+    using Follower = FrontMoves::TableFollower;
+    Follower::Row x;
+    Follower::start(x, entries);
+    if (const uint64_t* lane = random.takeLaneWords(times)) {
+        for (int k = 0; k < times; ++k)
+            Follower::step(x, static_cast<int>(lane[static_cast<std::size_t>(k) * SeededBlockStream::LANES] % N));
+    } else {
+        for (int k = 0; k < times; ++k) Follower::step(x, random.range(N));
+    }
+    return Follower::positions(x);
+}
+#endif
+template <class Seeded>
+std::array<int8_t, FrontMoves::FOLLOWED> followEntries(Seeded& random, int n,
+                                                       const std::array<int8_t, FrontMoves::FOLLOWED>& entries,
+                                                       int times, bool permutes) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if constexpr (std::is_same_v<Seeded, SeededBlockStream>) {
+        if (permutes && n == 35) return followByPermutes<35>(random, entries, times);
+        if (permutes && n == 36) return followByPermutes<36>(random, entries, times);
+    }
+#else
+    (void)permutes;
+#endif
+    FrontMoves::Follower follower(entries);
+    followDraws(random, n, follower, times);
+    return follower.positions();
 }
 
 }  // namespace
@@ -498,9 +541,8 @@ void StageGenerator::makeRoot(R& random, uint64_t free, uint64_t panels, int one
         int m = 0;
         for (uint64_t bits = fitting; bits != 0; bits &= bits - 1, ++m)
             entries[static_cast<std::size_t>(m)] = static_cast<int8_t>(std::countr_zero(bits));
-        FrontMoves::Follower follower(entries);
-        followDraws(random, count, follower, 100);
-        const std::array<int8_t, FrontMoves::FOLLOWED> positions = follower.positions();
+        const std::array<int8_t, FrontMoves::FOLLOWED> positions =
+            followEntries(random, count, entries, 100, instructions_.permutes);
         for (int i = 0; i < m; ++i) {
             const int at = positions[static_cast<std::size_t>(i)];
             entryAt[static_cast<std::size_t>(at)] = entries[static_cast<std::size_t>(i)];

@@ -15,6 +15,8 @@ StepBits::Instructions StepBits::available() {
     i.bits = __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi2") &&
              !__builtin_cpu_is("znver1") && !__builtin_cpu_is("znver2");
     i.vectors = __builtin_cpu_supports("avx512f");
+    i.permutes = i.vectors && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+                 __builtin_cpu_supports("avx512vbmi");
     return i;
 }
 

@@ -55,6 +55,7 @@ public:
     struct Instructions {
         bool bits = false;     // popcnt, and a pdep that is not microcode
         bool vectors = false;  // AVX-512 for the mask test
+        bool permutes = false;  // AVX-512 VBMI, for FrontMoves::TableFollower
     };
     static Instructions available();
     // As count and nth (Instructions::bits), and as fitting (Instructions::vectors); elsewhere

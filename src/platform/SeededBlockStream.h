@@ -60,11 +60,7 @@ public:
         static_assert(N > 1);
         constexpr uint64_t max = std::numeric_limits<uint64_t>::max();
         constexpr uint64_t limit = max - max % N;
-        if (!risky_ && (pos_ & (STEPS - 1)) + times <= STEPS && pos_ < BLOCK) {
-            // The words lie in one lane of the block and none is refused: one word a draw,
-            // read straight from the lane.
-            const uint64_t* lane = &words_[static_cast<std::size_t>(((pos_ & (STEPS - 1)) << 3) | (pos_ >> STEP_BITS))];
-            pos_ += times;
+        if (const uint64_t* lane = takeLaneWords(times)) {
             for (int k = 0; k < times; ++k) visit(static_cast<int>(lane[static_cast<std::size_t>(k) * LANES] % N));
             return;
         }
@@ -73,6 +69,16 @@ public:
             while (x >= limit) x = nextWord();
             visit(static_cast<int>(x % N));
         }
+    }
+    // Where the next `times` draws of range(n <= 256) take one word each, read from one lane
+    // (no word of the block can be refused, and they do not run past the lane): the first of
+    // those words, the others following it LANES words apart, with the draws counted as made.
+    // Else null, and nothing drawn.
+    const uint64_t* takeLaneWords(int times) {
+        if (risky_ || (pos_ & (STEPS - 1)) + times > STEPS || pos_ >= BLOCK) return nullptr;
+        const uint64_t* lane = &words_[static_cast<std::size_t>(((pos_ & (STEPS - 1)) << 3) | (pos_ >> STEP_BITS))];
+        pos_ += times;
+        return lane;
     }
     template <int N>
     void fillRangeOf(int* out, int times) {
