@@ -223,31 +223,16 @@ void SeededBlockStream::refill() {
 }
 
 void SeededBlockStream::skipRangeSlowly(int n, int times) {
-    if (n <= 0) return;
-    if (n >= static_cast<int>(SMALL_RANGE_REDUCERS.size())) {
-        for (int k = 0; k < times; ++k) rangeByDivision(n);
-        return;
-    }
-    // Where no word of the block can be refused, each draw takes one word.
-    while (times > 0) {
+    // Where no word of the block can be refused, each draw of range(n <= 256) takes one word.
+    while (times > 0 && n > 0 && n < static_cast<int>(SMALL_RANGE_REDUCERS.size())) {
         if (pos_ == BLOCK) refill();
         if (risky_) break;
         const int here = std::min(times, BLOCK - pos_);
         pos_ += here;
         times -= here;
     }
-    const uint64_t limit = SMALL_RANGE_REDUCERS[static_cast<std::size_t>(n)].limit();
-    for (; times > 0; --times)
-        while (nextWord() >= limit) {
-        }
-}
-
-int SeededBlockStream::rangeByDivision(int n) {
-    const uint64_t bound = static_cast<uint64_t>(n);
-    const uint64_t limit = std::numeric_limits<uint64_t>::max() - std::numeric_limits<uint64_t>::max() % bound;
-    uint64_t x = nextWord();
-    while (x >= limit) x = nextWord();
-    return static_cast<int>(x % bound);
+    auto words = [this] { return nextWord(); };
+    RangeDraw::skip(n, times, words);
 }
 
 std::array<uint64_t, 4> SeededBlockStream::state() const {

@@ -37,12 +37,8 @@ public:
 
     // As SeededRandom::range(n).
     int range(int n) {
-        if (n <= 0) return 0;
-        if (n >= static_cast<int>(SMALL_RANGE_REDUCERS.size())) return rangeByDivision(n);
-        const RangeReducer& r = SMALL_RANGE_REDUCERS[static_cast<std::size_t>(n)];
-        uint64_t x = nextWord();
-        while (x >= r.limit()) x = nextWord();
-        return static_cast<int>(r.mod(x));
+        auto words = [this] { return nextWord(); };
+        return RangeDraw::range(n, words);
     }
     // As SeededRandom::skipRange(n, times).
     void skipRange(int n, int times) {
@@ -58,17 +54,12 @@ public:
     template <int N, class Visit>
     void forEachRangeOf(int times, Visit&& visit) {
         static_assert(N > 1);
-        constexpr uint64_t max = std::numeric_limits<uint64_t>::max();
-        constexpr uint64_t limit = max - max % N;
         if (const uint64_t* lane = takeLaneWords(times)) {
             for (int k = 0; k < times; ++k) visit(static_cast<int>(lane[static_cast<std::size_t>(k) * LANES] % N));
             return;
         }
-        for (int k = 0; k < times; ++k) {
-            uint64_t x = nextWord();
-            while (x >= limit) x = nextWord();
-            visit(static_cast<int>(x % N));
-        }
+        auto words = [this] { return nextWord(); };
+        for (int k = 0; k < times; ++k) visit(RangeDraw::rangeOf<N>(words));
     }
     // Where the next `times` draws of range(n <= 256) take one word each, read from one lane
     // (no word of the block can be refused, and they do not run past the lane): the first of
@@ -99,7 +90,6 @@ private:
         const int j = pos_++;
         return words_[static_cast<std::size_t>(((j & (STEPS - 1)) << 3) | (j >> STEP_BITS))];
     }
-    int rangeByDivision(int n);
     void skipRangeSlowly(int n, int times);
     void refill();
 
