@@ -3,6 +3,11 @@
 #include <array>
 #include <cstdint>
 
+// TableFollower needs GCC's __builtin_shuffle with an index vector known only at run time.
+#if defined(__GNUC__) && !defined(__clang__)
+#define TANGRELLE_TABLE_FOLLOWER 1
+#endif
+
 namespace tangrelle {
 
 // Where the entries of a list end up after a series of steps "move the entry at position p to
@@ -91,7 +96,7 @@ public:
 #endif
     };
 
-#if defined(__GNUC__)
+#ifdef TANGRELLE_TABLE_FOLLOWER
     // The same with each step one byte permute: a table row per pick, entry x of row p the
     // position that x moves to. Where the processor permutes bytes from a 64-byte table in one
     // instruction (AVX-512 VBMI), the chain of steps waits for that one instruction a step,

@@ -69,7 +69,7 @@ std::array<int8_t, FrontMoves::FOLLOWED> followEntries(Random& random, int n,
     followDraws(random, n, follower, times);
     return follower.positions();
 }
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(TANGRELLE_TABLE_FOLLOWER)
 template <int N>
 __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi"))) std::array<int8_t, FrontMoves::FOLLOWED>
 followByPermutes(SeededBlockStream& random, const std::array<int8_t, FrontMoves::FOLLOWED>& entries, int times) {
@@ -89,7 +89,7 @@ template <class Seeded>
 std::array<int8_t, FrontMoves::FOLLOWED> followEntries(Seeded& random, int n,
                                                        const std::array<int8_t, FrontMoves::FOLLOWED>& entries,
                                                        int times, bool permutes) {
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(TANGRELLE_TABLE_FOLLOWER)
     if constexpr (std::is_same_v<Seeded, SeededBlockStream>) {
         if (permutes && n == 35) return followByPermutes<35>(random, entries, times);
         if (permutes && n == 36) return followByPermutes<36>(random, entries, times);

@@ -48,7 +48,7 @@ TEST(FrontMoves, TraceAndBothFollowersAgreeWithShiftingTheList) {
             const std::size_t i = static_cast<std::size_t>(it - entries.begin());
             ASSERT_EQ(expected[static_cast<std::size_t>(ends[i])], *it) << "round " << round;
         }
-#if defined(__GNUC__)
+#ifdef TANGRELLE_TABLE_FOLLOWER
         // The same with a table row a step (its upper half serves positions 32 and up).
         FrontMoves::TableFollower::Row row;
         FrontMoves::TableFollower::start(row, entries);
