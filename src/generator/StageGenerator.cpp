@@ -146,20 +146,22 @@ StageGenerator::StageGenerator(MakeAutoSettings settings) : settings_(settings) 
             panelMasks_[static_cast<std::size_t>(a * PANELS + n)] = mask;
         }
     }
-    listMasks_.assign(static_cast<std::size_t>(4 * 64 * LIST_STRIDE), 0);
+    listMasks_.assign(static_cast<std::size_t>(4 * 64 * LIST_STRIDE), StepBits::NEVER);
     for (int k = 0; k < 4; ++k) {
         const PanelList& list = targetLists_[static_cast<std::size_t>(k)];
         for (int a = 0; a < cellCount_; ++a) {
             const std::size_t at = static_cast<std::size_t>((k * 64 + a) * LIST_STRIDE);
             for (int j = 0; j <= list.count; ++j) {
                 const int n = j < list.count ? list.panels[static_cast<std::size_t>(j)] : 0;
-                listMasks_[at + static_cast<std::size_t>(j)] = panelMasks_[static_cast<std::size_t>(a * PANELS + n)];
+                const uint64_t need = panelMasks_[static_cast<std::size_t>(a * PANELS + n)];
+                listMasks_[at + static_cast<std::size_t>(j)] = need != 0 ? need : StepBits::NEVER;
             }
         }
     }
     listBlocked_.assign(listMasks_.size(), 0);
     for (std::size_t i = 0; i < listMasks_.size(); ++i) {
         const uint64_t need = listMasks_[i];
+        if (need == StepBits::NEVER) continue;
         listBlocked_[i] = need | (need >> w) | (need << w) | ((need & notFirstCol_) >> 1) |
                           ((need & notLastCol_) << 1);
     }

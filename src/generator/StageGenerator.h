@@ -126,7 +126,8 @@ private:
     // lie together); 0 where the panel leaves the board.
     std::vector<uint64_t> panelMasks_;
     // The same masks in the order of the contact lists: index (kind * 64 + a) * LIST_STRIDE + j
-    // for entry j of list kind (0..3), and entry count for the single cell that may follow it.
+    // for entry j of list kind (0..3), and entry count for the single cell that may follow it;
+    // StepBits::NEVER where the panel leaves the board and past the list's end.
     static constexpr int LIST_STRIDE = StepBits::LIST;
     std::vector<uint64_t> listMasks_;
     // The same cells with their neighbours on the board: what a placed panel takes from the

@@ -29,15 +29,13 @@ __attribute__((target("bmi,bmi2"))) int StepBits::nthByInstruction(uint64_t x, i
 }
 
 __attribute__((target("avx512f"))) uint64_t StepBits::fittingByVector(const uint64_t* masks, uint64_t free) {
-    static_assert(LIST % 8 == 0);
+    static_assert(LIST == 40);
     const __m512i taken = _mm512_set1_epi64(static_cast<long long>(~free));
-    uint64_t bits = 0;
-    for (int part = 0; part < LIST / 8; ++part) {
-        const __m512i m = _mm512_loadu_si512(masks + 8 * part);
-        const __mmask8 onBoard = _mm512_test_epi64_mask(m, m);
-        bits |= static_cast<uint64_t>(_mm512_mask_testn_epi64_mask(onBoard, m, taken)) << (8 * part);
-    }
-    return bits;
+    // Five independent tests, joined at the end.
+    auto part = [masks, taken](int k) __attribute__((target("avx512f"))) {
+        return static_cast<uint64_t>(_mm512_testn_epi64_mask(_mm512_loadu_si512(masks + 8 * k), taken)) << (8 * k);
+    };
+    return (part(0) | part(1)) | (part(2) | part(3)) | part(4);
 }
 
 #else

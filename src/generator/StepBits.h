@@ -42,14 +42,16 @@ public:
         return 8 * byte + BYTE_SELECT[bits][static_cast<std::size_t>(k - before)];
     }
 
-    // Bit j set where masks[j] (j below LIST) is not 0 and all its cells are in free.
+    // Bit j set where all cells of masks[j] (j below LIST) are in free. An entry that can never
+    // fit holds NEVER, every cell: free never has them all (a panel is on the board), and so
+    // the test has no case of its own for it.
     static uint64_t fitting(const uint64_t* masks, uint64_t free) {
         uint64_t bits = 0;
-        for (int j = 0; j < LIST; ++j)
-            bits |= static_cast<uint64_t>((masks[j] != 0) & ((masks[j] & ~free) == 0)) << j;
+        for (int j = 0; j < LIST; ++j) bits |= static_cast<uint64_t>((masks[j] & ~free) == 0) << j;
         return bits;
     }
     static constexpr int LIST = 40;
+    static constexpr uint64_t NEVER = ~uint64_t{0};
 
     // Which of the instruction forms below this processor runs fast.
     struct Instructions {

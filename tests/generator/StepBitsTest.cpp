@@ -40,26 +40,25 @@ TEST(StepBits, CountAndNthAgreeWithWalkingTheBits) {
     }
 }
 
-// A list of masks with empty entries (panels off the board), a full board, an empty one and
-// masks that need one taken cell: the portable and the vector form (where the processor has
-// it) give the bits of testing each mask.
+// A list of masks with entries that never fit (panels off the board), a board with a single
+// cell taken, an empty one and masks that need one taken cell: the portable and the vector
+// form (where the processor has it) give the bits of testing each mask.
 TEST(StepBits, FittingByVectorAgreesWithThePortableTest) {
     SeededRandom random(9);
     std::array<uint64_t, StepBits::LIST> masks{};
     for (int round = 0; round < 300; ++round) {
         for (int j = 0; j < StepBits::LIST; ++j) {
-            const int kind = random.range(4);
             uint64_t m = 0;
             for (int c = 0; c < 1 + random.range(5); ++c) m |= uint64_t{1} << random.range(64);
-            masks[static_cast<std::size_t>(j)] = kind == 0 ? 0 : m;
+            masks[static_cast<std::size_t>(j)] = random.range(4) == 0 ? StepBits::NEVER : m;
         }
-        const uint64_t frees[] = {0, ~uint64_t{0}, random.next() | random.next(), random.next(),
-                                  ~masks[static_cast<std::size_t>(round % StepBits::LIST)]};
+        const uint64_t frees[] = {0, ~(uint64_t{1} << random.range(64)), random.next() | random.next(),
+                                  random.next(), ~masks[static_cast<std::size_t>(round % StepBits::LIST)]};
         for (uint64_t free : frees) {
             uint64_t expected = 0;
             for (int j = 0; j < StepBits::LIST; ++j) {
                 const uint64_t m = masks[static_cast<std::size_t>(j)];
-                if (m != 0 && (m & ~free) == 0) expected |= uint64_t{1} << j;
+                if (m != StepBits::NEVER && (m & ~free) == 0) expected |= uint64_t{1} << j;
             }
             ASSERT_EQ(StepBits::fitting(masks.data(), free), expected) << "round " << round;
             if (StepBits::available().vectors) {
