@@ -3,6 +3,11 @@
 #include <array>
 #include <cstdint>
 
+// TableFollower needs GCC's __builtin_shuffle with an index vector known only at run time.
+#if defined(__GNUC__) && !defined(__clang__)
+#define TANGRELLE_TABLE_FOLLOWER 1
+#endif
+
 namespace tangrelle {
 
 // Where the entries of a list end up after a series of steps "move the entry at position p to
@@ -90,6 +95,45 @@ public:
         int8_t x_[FOLLOWED];
 #endif
     };
+
+#ifdef TANGRELLE_TABLE_FOLLOWER
+    // The same with each step one byte permute: a table row per pick, entry x of row p the
+    // position that x moves to. Where the processor permutes bytes from a 64-byte table in one
+    // instruction (AVX-512 VBMI), the chain of steps waits for that one instruction a step,
+    // against three for Follower; elsewhere the permute is made of several and this is slower.
+    struct TableFollower {
+        static constexpr int ROW = 32;
+        typedef int8_t Row __attribute__((vector_size(ROW)));  // the positions, in lanes 0..15
+        // (By reference: a 32-byte vector passed by value is passed differently with AVX.)
+        static void start(Row& x, const std::array<int8_t, FOLLOWED>& positions) {
+            x = Row{};
+            for (int i = 0; i < FOLLOWED; ++i) x[i] = positions[static_cast<std::size_t>(i)];
+        }
+        __attribute__((always_inline)) static void step(Row& x, int pick) {
+            Row low, high;
+            __builtin_memcpy(&low, ROWS.rows[static_cast<std::size_t>(pick)], sizeof low);
+            __builtin_memcpy(&high, ROWS.rows[static_cast<std::size_t>(pick)] + ROW, sizeof high);
+            x = __builtin_shuffle(low, high, x);  // positions < 64
+        }
+        static std::array<int8_t, FOLLOWED> positions(const Row& x) {
+            std::array<int8_t, FOLLOWED> out;
+            for (int i = 0; i < FOLLOWED; ++i) out[static_cast<std::size_t>(i)] = x[i];
+            return out;
+        }
+
+    private:
+        struct Rows {
+            alignas(64) int8_t rows[CAPACITY][2 * ROW];
+        };
+        static constexpr Rows ROWS = [] {
+            Rows t{};
+            for (int p = 0; p < CAPACITY; ++p)
+                for (int x = 0; x < 2 * ROW; ++x)
+                    t.rows[p][x] = static_cast<int8_t>(x == p ? 0 : x < p ? x + 1 : x);
+            return t;
+        }();
+    };
+#endif
 
 private:
 #if defined(__GNUC__)

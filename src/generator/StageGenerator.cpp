@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <type_traits>
 
 #include "generator/FrontMoves.h"
 #include "generator/MakeAutoConst.h"
+#include "generator/StepBits.h"
 #include "platform/SeededBlockStream.h"
 #include "platform/SeededRandom.h"
 #include "rules/StageInfo.h"
@@ -22,19 +24,6 @@ std::string twoDigits(int v) {
     else
         std::snprintf(buf, sizeof buf, "%02d", v);
     return buf;
-}
-
-// std::popcount, without the library call that it becomes on an x86-64 target built without
-// the popcount instruction: the count is on the path from a step's candidates to its draw.
-int bitCount(uint64_t x) {
-#if defined(__x86_64__) && !defined(__POPCNT__)
-    x = x - ((x >> 1) & 0x5555555555555555u);
-    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
-    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fu;
-    return static_cast<int>((x * 0x0101010101010101u) >> 56);
-#else
-    return std::popcount(x);
-#endif
 }
 
 // Makes `times` draws of range(n) whose values are not needed.
@@ -71,12 +60,55 @@ void followDraws(Seeded& random, int n, FrontMoves::Follower& follower, int time
     else for (int k = 0; k < times; ++k) follower.step(random.range(n));
 }
 
+// Where `entries` end after `times` draws of range(n), n 35 or 36: Follower's steps, or one
+// byte permute a step where the processor has it (built for AVX-512 VBMI; the caller asks).
+std::array<int8_t, FrontMoves::FOLLOWED> followEntries(Random& random, int n,
+                                                       const std::array<int8_t, FrontMoves::FOLLOWED>& entries,
+                                                       int times, bool) {
+    FrontMoves::Follower follower(entries);
+    followDraws(random, n, follower, times);
+    return follower.positions();
+}
+#if defined(__x86_64__) && defined(TANGRELLE_TABLE_FOLLOWER)
+template <int N>
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi"))) std::array<int8_t, FrontMoves::FOLLOWED>
+followByPermutes(SeededBlockStream& random, const std::array<int8_t, FrontMoves::FOLLOWED>& entries, int times) {
+    using Follower = FrontMoves::TableFollower;
+    Follower::Row x;
+    Follower::start(x, entries);
+    if (const uint64_t* lane = random.takeLaneWords(times)) {
+        for (int k = 0; k < times; ++k)
+            Follower::step(x, static_cast<int>(lane[static_cast<std::size_t>(k) * SeededBlockStream::LANES] % N));
+    } else {
+        for (int k = 0; k < times; ++k) Follower::step(x, random.range(N));
+    }
+    return Follower::positions(x);
+}
+#endif
+template <class Seeded>
+std::array<int8_t, FrontMoves::FOLLOWED> followEntries(Seeded& random, int n,
+                                                       const std::array<int8_t, FrontMoves::FOLLOWED>& entries,
+                                                       int times, bool permutes) {
+#if defined(__x86_64__) && defined(TANGRELLE_TABLE_FOLLOWER)
+    if constexpr (std::is_same_v<Seeded, SeededBlockStream>) {
+        if (permutes && n == 35) return followByPermutes<35>(random, entries, times);
+        if (permutes && n == 36) return followByPermutes<36>(random, entries, times);
+    }
+#else
+    (void)permutes;
+#endif
+    FrontMoves::Follower follower(entries);
+    followDraws(random, n, follower, times);
+    return follower.positions();
+}
+
 }  // namespace
 
 StageGenerator::StageGenerator(MakeAutoSettings settings) : settings_(settings) {
     static_assert(PANELS == MakeAutoConst::GENERATOR_PANEL_COUNT);
     const int w = settings_.width;
     cellCount_ = w * w;
+    instructions_ = StepBits::available();
     for (int n = 0; n < MakeAutoConst::GENERATOR_PANEL_COUNT; ++n) {
         GenPanel& g = genPanels_[static_cast<std::size_t>(n)];
         g.panel = MakeAutoConst::henkanPanelA(n);
@@ -114,16 +146,24 @@ StageGenerator::StageGenerator(MakeAutoSettings settings) : settings_(settings) 
             panelMasks_[static_cast<std::size_t>(a * PANELS + n)] = mask;
         }
     }
-    listMasks_.assign(static_cast<std::size_t>(4 * 64 * LIST_STRIDE), 0);
+    listMasks_.assign(static_cast<std::size_t>(4 * 64 * LIST_STRIDE), StepBits::NEVER);
     for (int k = 0; k < 4; ++k) {
         const PanelList& list = targetLists_[static_cast<std::size_t>(k)];
         for (int a = 0; a < cellCount_; ++a) {
             const std::size_t at = static_cast<std::size_t>((k * 64 + a) * LIST_STRIDE);
             for (int j = 0; j <= list.count; ++j) {
                 const int n = j < list.count ? list.panels[static_cast<std::size_t>(j)] : 0;
-                listMasks_[at + static_cast<std::size_t>(j)] = panelMasks_[static_cast<std::size_t>(a * PANELS + n)];
+                const uint64_t need = panelMasks_[static_cast<std::size_t>(a * PANELS + n)];
+                listMasks_[at + static_cast<std::size_t>(j)] = need != 0 ? need : StepBits::NEVER;
             }
         }
+    }
+    listBlocked_.assign(listMasks_.size(), 0);
+    for (std::size_t i = 0; i < listMasks_.size(); ++i) {
+        const uint64_t need = listMasks_[i];
+        if (need == StepBits::NEVER) continue;
+        listBlocked_[i] = need | (need >> w) | (need << w) | ((need & notFirstCol_) >> 1) |
+                          ((need & notLastCol_) << 1);
     }
     listRuns_.assign(static_cast<std::size_t>(4 * 64), Runs{});
     for (int k = 0; k < 4; ++k) {
@@ -446,35 +486,42 @@ void StageGenerator::makeRoot(R& random, uint64_t free, uint64_t panels, int one
     if (loopNo >= MAX_PANELS) return;
 
     // The candidates in cell order; take the pick-th.
-    for (int pick = random.range(bitCount(candidates)); pick > 0; --pick) candidates &= candidates - 1;
-    const int a = std::countr_zero(candidates);
-    const uint64_t cell = uint64_t{1} << a;
-    const int kind = (kind1 & cell) ? 1 : (kind2 & cell) ? 2 : (kind3 & cell) ? 3 : 4;
+    const int a = instructions_.bits
+                      ? StepBits::nthByInstruction(candidates, random.range(StepBits::countByInstruction(candidates)))
+                      : StepBits::nth(candidates, random.range(StepBits::count(candidates)));
+    // The kinds are disjoint: cell a's kind is one more than the later kinds that hold it.
+    const int kind = 1 + static_cast<int>(((kind2 | kind3 | kind4) >> a) & 1) +
+                     static_cast<int>(((kind3 | kind4) >> a) & 1) + static_cast<int>((kind4 >> a) & 1);
     // Entry `count` of every list is 0 (the single cell), offered while fewer than oneCountRan
     // single cells are placed.
     const PanelList& list = targetLists_[static_cast<std::size_t>(kind - 1)];
     const int count = list.count + (oneUse < oneCountRan ? 1 : 0);
     uint64_t fitting = 0;  // bit j: entry j of the list fits on cell a
     const uint64_t* masks = &listMasks_[static_cast<std::size_t>(((kind - 1) * 64 + a) * LIST_STRIDE)];
-    const Runs& runs = listRuns_[static_cast<std::size_t>((kind - 1) * 64 + a)];
-    for (int r = 0; r < runs.count; ++r) {
-        const Run& run = runs.runs[static_cast<std::size_t>(r)];
-        if ((run.next & ~free) != 0) continue;  // a cell the whole run needs is taken
-        const int end = std::min<int>(run.end, count);
-        for (int j = run.begin; j < end; ++j)
-            fitting |= static_cast<uint64_t>(fitsIn(masks[j], free)) << j;
+    if (instructions_.vectors) {
+        fitting = StepBits::fittingByVector(masks, free) & ((uint64_t{1} << count) - 1);
+    } else {
+        const Runs& runs = listRuns_[static_cast<std::size_t>((kind - 1) * 64 + a)];
+        for (int r = 0; r < runs.count; ++r) {
+            const Run& run = runs.runs[static_cast<std::size_t>(r)];
+            if ((run.next & ~free) != 0) continue;  // a cell the whole run needs is taken
+            const int end = std::min<int>(run.end, count);
+            for (int j = run.begin; j < end; ++j)
+                fitting |= static_cast<uint64_t>(fitsIn(masks[j], free)) << j;
+        }
     }
 
-    auto tryPanel = [&](int n) {
-        const uint64_t need = panelMasks_[static_cast<std::size_t>(a * PANELS + n)];
-        const uint64_t around = (need >> w) | (need << w) | ((need & notFirstCol_) >> 1) |
-                                ((need & notLastCol_) << 1);
+    // Entry j of the list: its cells are masks[j], and with the cells next to them blocked[j].
+    const uint64_t* blocked = &listBlocked_[static_cast<std::size_t>(((kind - 1) * 64 + a) * LIST_STRIDE)];
+    auto tryEntry = [&](int j) {
+        const uint64_t need = masks[j];
+        const int n = list.panels[static_cast<std::size_t>(j)];
         placed_[static_cast<std::size_t>(loopNo)] = need;
         path_.panels[static_cast<std::size_t>(loopNo)] =
             static_cast<int8_t>(genPanels_[static_cast<std::size_t>(n)].panel);
         ++loopCount;
         if (loopCount <= LOOP_LIMIT - 1) {
-            makeRoot(random, free & ~(need | around), panels | need,
+            makeRoot(random, free & ~blocked[j], panels | need,
                      n == 0 ? oneUse + 1 : oneUse, loopNo + 1);
         } else if (loopCount == LOOP_LIMIT) {
             if (log_) log_->write("LOOP");
@@ -485,20 +532,19 @@ void StageGenerator::makeRoot(R& random, uint64_t free, uint64_t panels, int one
     // matters, so with at most one of them the draws are just made and the list left alone.
     if ((fitting & (fitting - 1)) == 0) {
         skipDraws(random, count, 100);
-        if (fitting != 0) tryPanel(list.panels[static_cast<std::size_t>(std::countr_zero(fitting))]);
+        if (fitting != 0) tryEntry(std::countr_zero(fitting));
         return;
     }
     // entryAt[k]: the list entry that ends at position k; `ends` marks the entries that fit.
     std::array<int8_t, FrontMoves::CAPACITY> entryAt;
     uint64_t ends = 0;
-    if (bitCount(fitting) <= FrontMoves::FOLLOWED) {
+    if (StepBits::count(fitting) <= FrontMoves::FOLLOWED) {
         std::array<int8_t, FrontMoves::FOLLOWED> entries{};
         int m = 0;
         for (uint64_t bits = fitting; bits != 0; bits &= bits - 1, ++m)
             entries[static_cast<std::size_t>(m)] = static_cast<int8_t>(std::countr_zero(bits));
-        FrontMoves::Follower follower(entries);
-        followDraws(random, count, follower, 100);
-        const std::array<int8_t, FrontMoves::FOLLOWED> positions = follower.positions();
+        const std::array<int8_t, FrontMoves::FOLLOWED> positions =
+            followEntries(random, count, entries, 100, instructions_.permutes);
         for (int i = 0; i < m; ++i) {
             const int at = positions[static_cast<std::size_t>(i)];
             entryAt[static_cast<std::size_t>(at)] = entries[static_cast<std::size_t>(i)];
@@ -512,7 +558,7 @@ void StageGenerator::makeRoot(R& random, uint64_t free, uint64_t panels, int one
             if ((fitting >> entryAt[static_cast<std::size_t>(k)]) & 1) ends |= uint64_t{1} << k;
     }
     for (; ends != 0; ends &= ends - 1)
-        tryPanel(list.panels[static_cast<std::size_t>(entryAt[static_cast<std::size_t>(std::countr_zero(ends))])]);
+        tryEntry(entryAt[static_cast<std::size_t>(std::countr_zero(ends))]);
 }
 
 std::vector<int> StageGenerator::toVector(const Board& board) const {

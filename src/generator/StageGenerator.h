@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "generator/StepBits.h"
 #include "platform/SeededBlockStream.h"
 #include "platform/Services.h"
 
@@ -112,6 +113,7 @@ private:
 
     MakeAutoSettings settings_;
     int cellCount_ = 0;
+    StepBits::Instructions instructions_;
     std::array<GenPanel, PANELS> genPanels_{};
     struct PanelList {
         std::array<int8_t, 40> panels{};
@@ -124,9 +126,13 @@ private:
     // lie together); 0 where the panel leaves the board.
     std::vector<uint64_t> panelMasks_;
     // The same masks in the order of the contact lists: index (kind * 64 + a) * LIST_STRIDE + j
-    // for entry j of list kind (0..3), and entry count for the single cell that may follow it.
-    static constexpr int LIST_STRIDE = 40;
+    // for entry j of list kind (0..3), and entry count for the single cell that may follow it;
+    // StepBits::NEVER where the panel leaves the board and past the list's end.
+    static constexpr int LIST_STRIDE = StepBits::LIST;
     std::vector<uint64_t> listMasks_;
+    // The same cells with their neighbours on the board: what a placed panel takes from the
+    // free cells.
+    std::vector<uint64_t> listBlocked_;
     // The entries of a contact list come in runs that leave the entry cell the same way
     // (the single cell last, leaving it no way): a run can only fit where the cells next
     // to the entry cell that it needs are free. Per (kind * 64 + a), the runs that stay on

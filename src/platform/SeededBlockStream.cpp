@@ -97,14 +97,19 @@ bool makeWordsScalar(uint64_t* lanes, uint64_t* out) {
 // The same with the lanes in vectors of V (PARTS of them make the eight lanes), written
 // without the target's instructions named: it is inlined into functions built for AVX2 and
 // AVX-512 below, which the processor is asked about before they run.
-template <class V, int PARTS>
+// With AVX512 (the target has three-input XORs and an unsigned maximum), the step's six XORs
+// are made as four of three inputs each, and a refusable word is found by the lanes' highest
+// word instead of a test of each word; with AVX2 those forms cost more than they save.
+template <class V, int PARTS, bool AVX512 = false>
 __attribute__((always_inline)) inline bool makeWordsVector(uint64_t* lanes, uint64_t* out) {
     constexpr int WIDTH = static_cast<int>(sizeof(V) / sizeof(uint64_t));
     static_assert(WIDTH * PARTS == LANES);
     using Mask = decltype(V{} == V{});
     V s0[PARTS], s1[PARTS], s2[PARTS], s3[PARTS];
     Mask risky[PARTS];
+    V highest[PARTS];
     for (int p = 0; p < PARTS; ++p) {
+        highest[p] = V{};
         std::memcpy(&s0[p], lanes + 0 * LANES + p * WIDTH, sizeof(V));
         std::memcpy(&s1[p], lanes + 1 * LANES + p * WIDTH, sizeof(V));
         std::memcpy(&s2[p], lanes + 2 * LANES + p * WIDTH, sizeof(V));
@@ -117,14 +122,23 @@ __attribute__((always_inline)) inline bool makeWordsVector(uint64_t* lanes, uint
             y = (y << 7) | (y >> 57);
             const V x = y + (y << 3);
             std::memcpy(out + k * LANES + p * WIDTH, &x, sizeof(V));
-            risky[p] |= (~x >> 8) == 0;
+            if constexpr (AVX512) highest[p] = highest[p] > x ? highest[p] : x;
+            else risky[p] |= (~x >> 8) == 0;
             const V t = s1[p] << 17;
-            s2[p] ^= s0[p];
-            s3[p] ^= s1[p];
-            s1[p] ^= s2[p];
-            s0[p] ^= s3[p];
-            s2[p] ^= t;
-            s3[p] = (s3[p] << 45) | (s3[p] >> 19);
+            if constexpr (AVX512) {
+                const V a = s0[p], b = s1[p], c = s2[p], d = s3[p] ^ s1[p];
+                s2[p] = c ^ a ^ t;
+                s1[p] = b ^ c ^ a;
+                s0[p] = a ^ d;
+                s3[p] = (d << 45) | (d >> 19);
+            } else {
+                s2[p] ^= s0[p];
+                s3[p] ^= s1[p];
+                s1[p] ^= s2[p];
+                s0[p] ^= s3[p];
+                s2[p] ^= t;
+                s3[p] = (s3[p] << 45) | (s3[p] >> 19);
+            }
         }
     }
     uint64_t any = 0;
@@ -133,6 +147,7 @@ __attribute__((always_inline)) inline bool makeWordsVector(uint64_t* lanes, uint
         std::memcpy(lanes + 1 * LANES + p * WIDTH, &s1[p], sizeof(V));
         std::memcpy(lanes + 2 * LANES + p * WIDTH, &s2[p], sizeof(V));
         std::memcpy(lanes + 3 * LANES + p * WIDTH, &s3[p], sizeof(V));
+        if constexpr (AVX512) risky[p] = highest[p] >= RISKY_FROM;
         for (int i = 0; i < WIDTH; ++i) any |= static_cast<uint64_t>(risky[p][i]);
     }
     return any != 0;
@@ -145,7 +160,7 @@ __attribute__((target("avx2"))) bool makeWordsAvx2(uint64_t* lanes, uint64_t* ou
     return makeWordsVector<Lanes4, 2>(lanes, out);
 }
 __attribute__((target("avx512f"))) bool makeWordsAvx512(uint64_t* lanes, uint64_t* out) {
-    return makeWordsVector<Lanes8, 1>(lanes, out);
+    return makeWordsVector<Lanes8, 1, true>(lanes, out);
 }
 #endif
 
@@ -222,32 +237,17 @@ void SeededBlockStream::refill() {
     pos_ = 0;
 }
 
-void SeededBlockStream::skipRange(int n, int times) {
-    if (n <= 0) return;
-    if (n >= static_cast<int>(SMALL_RANGE_REDUCERS.size())) {
-        for (int k = 0; k < times; ++k) rangeByDivision(n);
-        return;
-    }
-    // Where no word of the block can be refused, each draw takes one word.
-    while (times > 0) {
+void SeededBlockStream::skipRangeSlowly(int n, int times) {
+    // Where no word of the block can be refused, each draw of range(n <= 256) takes one word.
+    while (times > 0 && n > 0 && n < static_cast<int>(SMALL_RANGE_REDUCERS.size())) {
         if (pos_ == BLOCK) refill();
         if (risky_) break;
         const int here = std::min(times, BLOCK - pos_);
         pos_ += here;
         times -= here;
     }
-    const uint64_t limit = SMALL_RANGE_REDUCERS[static_cast<std::size_t>(n)].limit();
-    for (; times > 0; --times)
-        while (nextWord() >= limit) {
-        }
-}
-
-int SeededBlockStream::rangeByDivision(int n) {
-    const uint64_t bound = static_cast<uint64_t>(n);
-    const uint64_t limit = std::numeric_limits<uint64_t>::max() - std::numeric_limits<uint64_t>::max() % bound;
-    uint64_t x = nextWord();
-    while (x >= limit) x = nextWord();
-    return static_cast<int>(x % bound);
+    auto words = [this] { return nextWord(); };
+    RangeDraw::skip(n, times, words);
 }
 
 std::array<uint64_t, 4> SeededBlockStream::state() const {

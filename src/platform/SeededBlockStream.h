@@ -37,15 +37,15 @@ public:
 
     // As SeededRandom::range(n).
     int range(int n) {
-        if (n <= 0) return 0;
-        if (n >= static_cast<int>(SMALL_RANGE_REDUCERS.size())) return rangeByDivision(n);
-        const RangeReducer& r = SMALL_RANGE_REDUCERS[static_cast<std::size_t>(n)];
-        uint64_t x = nextWord();
-        while (x >= r.limit()) x = nextWord();
-        return static_cast<int>(r.mod(x));
+        auto words = [this] { return nextWord(); };
+        return RangeDraw::range(n, words);
     }
     // As SeededRandom::skipRange(n, times).
-    void skipRange(int n, int times);
+    void skipRange(int n, int times) {
+        // Where no word of the block can be refused, each draw takes one word.
+        if (!risky_ && times <= BLOCK - pos_ && n > 0 && n < static_cast<int>(SMALL_RANGE_REDUCERS.size())) pos_ += times;
+        else skipRangeSlowly(n, times);
+    }
     // As SeededRandom::fillRange.
     void fillRange(int n, int* out, int times) {
         for (int k = 0; k < times; ++k) out[k] = range(n);
@@ -54,13 +54,22 @@ public:
     template <int N, class Visit>
     void forEachRangeOf(int times, Visit&& visit) {
         static_assert(N > 1);
-        constexpr uint64_t max = std::numeric_limits<uint64_t>::max();
-        constexpr uint64_t limit = max - max % N;
-        for (int k = 0; k < times; ++k) {
-            uint64_t x = nextWord();
-            while (x >= limit) x = nextWord();
-            visit(static_cast<int>(x % N));
+        if (const uint64_t* lane = takeLaneWords(times)) {
+            for (int k = 0; k < times; ++k) visit(static_cast<int>(lane[static_cast<std::size_t>(k) * LANES] % N));
+            return;
         }
+        auto words = [this] { return nextWord(); };
+        for (int k = 0; k < times; ++k) visit(RangeDraw::rangeOf<N>(words));
+    }
+    // Where the next `times` draws of range(n <= 256) take one word each, read from one lane
+    // (no word of the block can be refused, and they do not run past the lane): the first of
+    // those words, the others following it LANES words apart, with the draws counted as made.
+    // Else null, and nothing drawn.
+    const uint64_t* takeLaneWords(int times) {
+        if (risky_ || (pos_ & (STEPS - 1)) + times > STEPS || pos_ >= BLOCK) return nullptr;
+        const uint64_t* lane = &words_[static_cast<std::size_t>(((pos_ & (STEPS - 1)) << 3) | (pos_ >> STEP_BITS))];
+        pos_ += times;
+        return lane;
     }
     template <int N>
     void fillRangeOf(int* out, int times) {
@@ -81,7 +90,7 @@ private:
         const int j = pos_++;
         return words_[static_cast<std::size_t>(((j & (STEPS - 1)) << 3) | (j >> STEP_BITS))];
     }
-    int rangeByDivision(int n);
+    void skipRangeSlowly(int n, int times);
     void refill();
 
     using Lanes = std::array<std::array<uint64_t, LANES>, 4>;   // [state word][lane]

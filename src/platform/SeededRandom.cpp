@@ -21,14 +21,8 @@ SeededRandom::SeededRandom(uint64_t seed) {
 }
 
 int SeededRandom::rangeByDivision(int n) {
-    if (n <= 0) return 0;
-    const uint64_t bound = static_cast<uint64_t>(n);
-    // Reject the top partial block of the 64-bit range so every value is equally likely.
-    const uint64_t limit = std::numeric_limits<uint64_t>::max() -
-                           std::numeric_limits<uint64_t>::max() % bound;
-    uint64_t x = next();
-    while (x >= limit) x = next();
-    return static_cast<int>(x % bound);
+    auto words = [this] { return next(); };
+    return RangeDraw::byDivision(n, words);
 }
 
 float SeededRandom::range(float a, float b) {

@@ -73,6 +73,63 @@ inline constexpr std::array<RangeReducer, 257> SMALL_RANGE_REDUCERS = [] {
     return table;
 }();
 
+// range(n) on a source of uniform 64-bit words (`next()` gives the next one), the way
+// SeededRandom and SeededBlockStream both draw it: a word in the top partial block of the
+// 64-bit range is refused and the next one taken, so every value is equally likely; small n
+// use the table of reducers (same values as dividing).
+struct RangeDraw {
+    static constexpr uint64_t limitOf(uint64_t n) {
+        constexpr uint64_t max = std::numeric_limits<uint64_t>::max();
+        return max - max % n;
+    }
+    // The first word below limit.
+    template <class Next>
+    static uint64_t wordBelow(uint64_t limit, Next& next) {
+        uint64_t x = next();
+        while (x >= limit) x = next();
+        return x;
+    }
+    template <class Next>
+    static int range(int n, Next& next) {
+        if (n <= 0) return 0;
+        if (n >= static_cast<int>(SMALL_RANGE_REDUCERS.size())) return byDivision(n, next);
+        const RangeReducer& r = SMALL_RANGE_REDUCERS[static_cast<std::size_t>(n)];
+        return static_cast<int>(r.mod(wordBelow(r.limit(), next)));
+    }
+    // The plain formula (two divisions).
+    template <class Next>
+    static int byDivision(int n, Next& next) {
+        if (n <= 0) return 0;
+        const uint64_t bound = static_cast<uint64_t>(n);
+        return static_cast<int>(wordBelow(limitOf(bound), next) % bound);
+    }
+    // For a divisor known when compiling (the division becomes a multiplication).
+    template <int N, class Next>
+    static int rangeOf(Next& next) {
+        static_assert(N > 1);
+        return static_cast<int>(wordBelow(limitOf(N), next) % N);
+    }
+    // Moves the source on as `times` draws of range(n) would, without working out the values.
+    template <class Next>
+    static void skip(int n, int times, Next& next) {
+        if (n <= 0) return;
+        if (n >= static_cast<int>(SMALL_RANGE_REDUCERS.size())) {
+            for (int k = 0; k < times; ++k) byDivision(n, next);
+            return;
+        }
+        const uint64_t limit = SMALL_RANGE_REDUCERS[static_cast<std::size_t>(n)].limit();
+        // Four draws a turn: the loop's own count and test are a good part of a draw's work.
+        int k = 0;
+        for (; k + 4 <= times; k += 4) {
+            wordBelow(limit, next);
+            wordBelow(limit, next);
+            wordBelow(limit, next);
+            wordBelow(limit, next);
+        }
+        for (; k < times; ++k) wordBelow(limit, next);
+    }
+};
+
 // Deterministic random source (xoshiro256** seeded through splitmix64): the same seed gives
 // the same draws on every compiler and machine, which the stage tools rely on. range(n) is
 // uniform by rejecting the top partial block of the 64-bit range and returns x % n; small n
@@ -86,38 +143,15 @@ public:
     std::array<uint64_t, 4> state() const { return {s_[0], s_[1], s_[2], s_[3]}; }
 
     int range(int n) override {
-        if (n <= 0) return 0;
-        if (n >= static_cast<int>(SMALL_RANGE_REDUCERS.size())) return rangeByDivision(n);
-        const RangeReducer& r = SMALL_RANGE_REDUCERS[static_cast<std::size_t>(n)];
-        uint64_t x = next();
-        while (x >= r.limit()) x = next();
-        return static_cast<int>(r.mod(x));
+        auto words = [this] { return next(); };
+        return RangeDraw::range(n, words);
     }
     float range(float a, float b) override;
 
     // Leaves the state as `times` calls of range(n) would, without working out the values.
     void skipRange(int n, int times) {
-        if (n <= 0) return;
-        if (n >= static_cast<int>(SMALL_RANGE_REDUCERS.size())) {
-            for (int k = 0; k < times; ++k) rangeByDivision(n);
-            return;
-        }
-        const uint64_t limit = SMALL_RANGE_REDUCERS[static_cast<std::size_t>(n)].limit();
-        // Four draws a turn: the loop's own count and test are a good part of a draw's work.
-        int k = 0;
-        for (; k + 4 <= times; k += 4) {
-            while (next() >= limit) {
-            }
-            while (next() >= limit) {
-            }
-            while (next() >= limit) {
-            }
-            while (next() >= limit) {
-            }
-        }
-        for (; k < times; ++k)
-            while (next() >= limit) {
-            }
+        auto words = [this] { return next(); };
+        RangeDraw::skip(n, times, words);
     }
 
     // `times` draws of range(n) into out: the values and the state that `times` calls of
@@ -128,11 +162,8 @@ public:
             return;
         }
         const RangeReducer& r = SMALL_RANGE_REDUCERS[static_cast<std::size_t>(n)];
-        for (int k = 0; k < times; ++k) {
-            uint64_t x = next();
-            while (x >= r.limit()) x = next();
-            out[k] = static_cast<int>(r.mod(x));
-        }
+        auto words = [this] { return next(); };
+        for (int k = 0; k < times; ++k) out[k] = static_cast<int>(r.mod(RangeDraw::wordBelow(r.limit(), words)));
     }
 
     // The same for a divisor known when compiling (the division becomes a multiplication).
@@ -145,14 +176,8 @@ public:
     // so the caller's work on a value overlaps the making of the next ones.
     template <int N, class Visit>
     void forEachRangeOf(int times, Visit&& visit) {
-        static_assert(N > 1);
-        constexpr uint64_t max = std::numeric_limits<uint64_t>::max();
-        constexpr uint64_t limit = max - max % N;
-        for (int k = 0; k < times; ++k) {
-            uint64_t x = next();
-            while (x >= limit) x = next();
-            visit(static_cast<int>(x % N));
-        }
+        auto words = [this] { return next(); };
+        for (int k = 0; k < times; ++k) visit(RangeDraw::rangeOf<N>(words));
     }
 
     uint64_t next() {

@@ -18,7 +18,7 @@ std::vector<int> movedToFront(int length, const std::vector<int>& picks) {
     return list;
 }
 
-TEST(FrontMoves, TraceAndFollowAgreeWithShiftingTheList) {
+TEST(FrontMoves, TraceAndBothFollowersAgreeWithShiftingTheList) {
     SeededRandom random(17);
     for (int round = 0; round < 3000; ++round) {
         const int length = 1 + round % FrontMoves::CAPACITY;
@@ -48,6 +48,13 @@ TEST(FrontMoves, TraceAndFollowAgreeWithShiftingTheList) {
             const std::size_t i = static_cast<std::size_t>(it - entries.begin());
             ASSERT_EQ(expected[static_cast<std::size_t>(ends[i])], *it) << "round " << round;
         }
+#ifdef TANGRELLE_TABLE_FOLLOWER
+        // The same with a table row a step (its upper half serves positions 32 and up).
+        FrontMoves::TableFollower::Row row;
+        FrontMoves::TableFollower::start(row, entries);
+        for (int p : picks) FrontMoves::TableFollower::step(row, p);
+        EXPECT_EQ(FrontMoves::TableFollower::positions(row), ends) << "round " << round;
+#endif
     }
 }
 
