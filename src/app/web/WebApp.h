@@ -56,6 +56,7 @@ public:
     Director& director() { return session_.director(); }
     SettingsStore& store() { return session_.store(); }
     Log& log() { return frontEnd_->log(); }
+    sdl::FrontEnd::DrawStats drawStats() const { return frontEnd_->drawStats(); }
     // The language the game shows: --lang, else the browser's.
     bool japanese() { return frontEnd_->system().isJapanese(); }
 

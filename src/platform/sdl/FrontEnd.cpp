@@ -207,7 +207,12 @@ int FrontEnd::drawableWidth() const { return impl_->drawW; }
 
 FrontEnd::DrawStats FrontEnd::drawStats() const {
     DrawStats s;
-    if (impl_->nodeRenderer) s.drawnLastFrame = impl_->nodeRenderer->drawnLastFrame();
+    if (const NodeRenderer* r = impl_->nodeRenderer.get()) {
+        s.drawnLastFrame = r->drawnLastFrame();
+        s.framesDrawn = r->framesDrawn();
+        s.redrawnPixels = r->redrawnPixelsTotal();
+        s.stillLayerRedraws = r->stillLayerRedraws();
+    }
     if (impl_->pictures) s.picturesRasterized = impl_->pictures->rasterizedCount();
     if (impl_->texts) s.textsRendered = impl_->texts->renderedCount();
     return s;

@@ -122,6 +122,12 @@ public:
         int drawnLastFrame = 0;
         long picturesRasterized = 0;
         long textsRendered = 0;
+        // Frames drawn, window pixels drawn anew in them (a frame draws only where it
+        // differs from the last one when the window keeps its pixels) and times the still
+        // layer was drawn anew, since the start.
+        long framesDrawn = 0;
+        long long redrawnPixels = 0;
+        long stillLayerRedraws = 0;
     };
     DrawStats drawStats() const;
 
