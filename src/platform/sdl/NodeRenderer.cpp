@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <unordered_set>
 
@@ -122,7 +123,15 @@ void NodeRenderer::drawScene(const Node* root, const Node* overlay, const Viewpo
             drawPlain(opaque, within);
     };
     std::vector<SDL_Rect> boxes;
-    if (keepsPixels_ && shownValid_ && w == shownW_ && h == shownH_ && changedBoxes(w, h, boxes)) {
+    // The drawing calls a part of the window takes: the drawings that touch it (those in the
+    // still layer come with its one copy).
+    const auto callsWithin = [&](const PixelBox& box) {
+        size_t calls = layered ? 1 : 0;
+        for (size_t i = 0; i < items_.size(); ++i)
+            if (!(layered && frame.inLayer[i]) && items_[i].layer.box.overlaps(box)) ++calls;
+        return calls;
+    };
+    if (keepsPixels_ && shownValid_ && w == shownW_ && h == shownH_ && changedBoxes(w, h, callsWithin, boxes)) {
         // Only where this frame differs from the one the window shows (with or without the
         // still layer: a screen with too few still drawings for one gains from this too).
         for (const SDL_Rect& box : boxes) {
@@ -211,8 +220,12 @@ void NodeRenderer::drawLayered(const StillLayerPlan::Frame& frame, bool opaque, 
 // came, went or changed. false when too much changed for drawing parts to be worth it: a
 // part costs what the whole window would per pixel, but its drawings are drawn once more
 // for each part.
-bool NodeRenderer::changedBoxes(int w, int h, std::vector<SDL_Rect>& boxes) const {
-    constexpr size_t MAX_BOXES = 6;
+bool NodeRenderer::changedBoxes(int w, int h, const std::function<size_t(const PixelBox&)>& callsWithin,
+                                std::vector<SDL_Rect>& boxes) const {
+    // More parts fit the changes more closely, but each draws its drawings once more: parts
+    // are joined until their drawing calls fit the budget of a frame.
+    constexpr size_t MAX_BOXES = 12;
+    constexpr size_t MAX_CALLS = 36;
     std::unordered_set<uint64_t> before, now;
     for (const LayerItem& item : shown_) before.insert(item.look);
     for (const LayerItem& item : looks_) now.insert(item.look);
@@ -249,7 +262,12 @@ bool NodeRenderer::changedBoxes(int w, int h, std::vector<SDL_Rect>& boxes) cons
                     joined = true;
                 }
     }
-    while (changed.size() > MAX_BOXES) {
+    const auto calls = [&] {
+        size_t n = 0;
+        for (const PixelBox& b : changed) n += callsWithin(b);
+        return n;
+    };
+    while (changed.size() > MAX_BOXES || (changed.size() > 1 && calls() > MAX_CALLS)) {
         size_t bi = 0, bj = 1;
         long best = -1;
         for (size_t i = 0; i < changed.size(); ++i)

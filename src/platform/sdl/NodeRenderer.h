@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -102,7 +103,8 @@ private:
     void drawPlain(bool opaque, const SDL_Rect* within);
     static bool touches(const Item& item, const SDL_Rect& within);
     void clearWithin(const SDL_Rect* within);
-    bool changedBoxes(int w, int h, std::vector<SDL_Rect>& boxes) const;
+    bool changedBoxes(int w, int h, const std::function<size_t(const PixelBox&)>& callsWithin,
+                      std::vector<SDL_Rect>& boxes) const;
     void drawItemWithin(const Item& item, const SDL_Rect* within);
     PixelBox boxOfPicture(const Node& node, Placement p, bool background) const;
     PixelBox boxOfText(const Node& node, const Placement& p);
