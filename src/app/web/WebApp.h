@@ -77,6 +77,10 @@ private:
     WebCodeExchange codes_;
     Session session_;             // its pending-writes store sits on synced_
     bool drawn_ = false;
+    // The canvas's WebGL context lost and restored: drawing stops, then starts again on a new
+    // renderer. Listened to again whenever the window was made anew (its handlers go with it).
+    void watchGraphics();
+    int watchedRebuilds_ = -1;
     // Persistent storage is asked for once, when the stored progress first holds a clear.
     void askToKeepStorage();
     bool storageAsked_ = false;

@@ -50,9 +50,11 @@ public:
     long stillLayerRedraws() const { return layerRedraws_; }
     // The still layer on or off (on by default where the renderer can have one).
     void setStillLayer(bool on);
-    // The renderer lost what was drawn into its textures.
-    void stillLayerLost() {
+    // The renderer lost what was drawn into its textures: the still layer and the baked
+    // turns are drawn anew, and the next frame draws the whole window.
+    void targetsLost() {
         plan_.forget();
+        turned_.clear();
         shownValid_ = false;
     }
     // The window keeps its pixels from one frame to the next (a WebGL canvas made to preserve
