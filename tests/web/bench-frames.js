@@ -91,6 +91,7 @@ const line = (label, f, size) =>
   ` (${f.interval.n + 1} frames), draw calls ${f.draws.min} / ${f.draws.median} / ${f.draws.max}` +
   (f.pixels ? `, redrawn pixels ${share(f.pixels.min, size)} / ${share(f.pixels.median, size)} / ${share(f.pixels.max, size)}` +
     ` (${f.layerRedraws} layer redraws)` : '') +
+  (f.work ? `, game ${ms(f.work.min)} / ${ms(f.work.median)} / ${ms(f.work.max)} ms` : '') +
   `, ${f.switched} frames switching render target`;
 
 // `seconds` of animation frames: the interval between them and the draw calls in each, and
@@ -100,12 +101,15 @@ function frames(page, seconds, during) {
   return Promise.all([page.evaluate((seconds) => new Promise((resolve) => {
     const stamps = [], draws = [], targets = [], drawing = [];
     const game = self.Module && Module.tangrelle && Module.tangrelle.app;
+    const work = [];
     function tick(t) {
+      if (game) work.push(Module.tangrelle.frames.work[Module.tangrelle.frames.work.length - 1]);
       stamps.push(t);
       draws.push(self.__tgDraws);
       targets.push(self.__tgTargets);
       if (game) drawing.push(Module.ccall('tg_probe_drawing', 'string', ['number'], [game]).split(' ').map(Number));
-      if (t - stamps[0] < seconds * 1000) requestAnimationFrame(tick); else resolve({ stamps, draws, targets, drawing });
+      if (t - stamps[0] < seconds * 1000) requestAnimationFrame(tick);
+      else resolve({ stamps, draws, targets, drawing, work });
     }
     requestAnimationFrame(tick);
   }), seconds), during ? during() : null]).then(([r]) => {
@@ -122,6 +126,8 @@ function frames(page, seconds, during) {
       f.pixels = spread(perFrame);
       f.layerRedraws = d[d.length - 1][2] - d[0][2];
     }
+    // The game's own time in each frame (its tick and drawing calls, not the GPU's fill).
+    if (r.work.length) f.work = spread(r.work);
     if (process.env.TG_BENCH_DETAIL) {
       // The frames that came late: interval, draw calls, game frames, pixels, layer redraws.
       f.late = [];
