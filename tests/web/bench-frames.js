@@ -16,7 +16,8 @@
 // made (drawArrays and drawElements, wrapped in the page before it loads), the interval
 // between animation frames and, from the game's probe, the window pixels it drew anew (a
 // frame draws only where it differs from the last one) and the redraws of its still layer.
-// TG_BENCH_SCALES=3x1,3x4 picks runs (scale x CPU throttle), TG_BENCH_SECONDS the length.
+// TG_BENCH_SCALES=3x1,3x4 picks runs (scale x CPU throttle), TG_BENCH_SECONDS the length,
+// TG_BENCH_BUSY_ONLY=1 measures the play state only.
 'use strict';
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
@@ -213,6 +214,7 @@ async function gameFrames(page, url) {
     await framesMoving(page, f, (i) => ({ x: to.x + 30 * Math.cos(i / 8), y: to.y + 30 * Math.sin(i / 8) }))]);
   await f.move(from);
   await f.up();
+  if (process.env.TG_BENCH_BUSY_ONLY) return { size, figures: out };
 
   // Its result, once the buttons are in: the sun behind the logo turns for as long as it shows.
   await S.wait(page, 0.5);
