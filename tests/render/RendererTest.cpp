@@ -1,3 +1,5 @@
+#include <SDL.h>
+
 #include "RenderRig.h"
 #include "platform/sdl/RunLog.h"
 
@@ -194,6 +196,57 @@ TEST_F(Renderer, DrawsTextAlignedToTheNodeInBothScripts) {
         case TextAlign::Left: EXPECT_GE(lo, ax); EXPECT_LE(lo, ax + 8); break;
         case TextAlign::Right: EXPECT_LE(hi, ax); EXPECT_GE(hi, ax - 8); break;
         }
+    }
+}
+
+// The graphics device gone: its textures only (a reset device), or the whole device until it
+// comes back (a page's lost WebGL context, after which the window and renderer are made
+// anew). Either way the frames after it show what they showed before, and a rebuilt window
+// still takes the pointer; while the device is gone the game goes on without drawing.
+TEST_F(Renderer, AfterTheGraphicsAreLostTheSameFrameIsDrawnAgain) {
+    for (const bool wholeDevice : {false, true}) {
+        SCOPED_TRACE(wholeDevice ? "lost and restored" : "device reset");
+        RenderRig rig(320, 568, assets);
+        ASSERT_TRUE(rig.ok) << rig.error;
+        int presses = 0;
+        float time = 0;
+        rig.startFixture(
+            [&](Node& root) {
+                square(root, "test/white", {0, 0}, {640, 1136}).color = {0.9f, 0.9f, 0.8f, 1};
+                square(root, "test/halves", {-100, 200}, {160, 160}).rotation = 30;
+                Node& button = square(root, "test/white", {100, 300}, {80, 80});
+                button.color = {1, 0, 0, 1};
+                button.onPointer = [&](Node&, const PointerEvent& e) {
+                    presses += e.phase == PointerPhase::Press;
+                    return true;
+                };
+                Node* label = root.addChild("label");
+                label->position = {0, -100};
+                label->setText("Tangrelle");
+                label->text->size = 40;
+                label->text->color = {0, 0, 0, 1};
+            },
+            [&](Services&) { time += 1.0f / 60.0f; });
+        const sdl::RgbaImage before = rig.show();
+        if (wholeDevice) {
+            rig.frontEnd->graphicsLost();
+            const float lostAt = time;
+            rig.show(3);
+            EXPECT_GT(time, lostAt) << "the game stopped while the graphics were gone";
+            rig.frontEnd->graphicsRestored();
+        } else {
+            SDL_Event reset{};
+            reset.type = SDL_RENDER_DEVICE_RESET;
+            SDL_PushEvent(&reset);
+        }
+        const sdl::RgbaImage after = rig.show();
+        ASSERT_EQ(after.pixels.size(), before.pixels.size());
+        EXPECT_TRUE(after.pixels == before.pixels) << "the frame after differs from the one before";
+        EXPECT_EQ(rig.frontEnd->videoRebuilds(), wholeDevice ? 1 : 0);
+        rig.frontEnd->simulateMouse(PointerPhase::Press, 210, 134);
+        rig.frontEnd->simulateMouse(PointerPhase::Release, 210, 134);
+        rig.show(1);
+        EXPECT_EQ(presses, 1);
     }
 }
 

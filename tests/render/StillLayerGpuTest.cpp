@@ -60,10 +60,19 @@ std::vector<uint32_t> drawn(SDL_Renderer* renderer, SDL_Texture* target, sdl::No
     return pixels;
 }
 
-class StillLayerOnAGpuRenderer : public ::testing::TestWithParam<bool> {};
+// The window kept from frame to frame or not; enough still tiles for a layer, or too few
+// (the frame is then drawn without one, and still only where it changed).
+struct Scene {
+    bool keepsPixels;
+    int tiles;
+};
+
+class StillLayerOnAGpuRenderer : public ::testing::TestWithParam<Scene> {};
 
 TEST_P(StillLayerOnAGpuRenderer, ShowsWhatDrawingEveryPictureShows) {
-    const bool keepsPixels = GetParam();
+    const bool keepsPixels = GetParam().keepsPixels;
+    const int tiles = GetParam().tiles;
+    const bool layered = tiles >= static_cast<int>(sdl::StillLayerPlan::MIN_ITEMS);
     const support::TempDir assetsDir("tangrelle-assets");
     writeSprites(assetsDir.path() + "/sprites");
     GpuWindow gpu(W, H);
@@ -88,7 +97,7 @@ TEST_P(StillLayerOnAGpuRenderer, ShowsWhatDrawingEveryPictureShows) {
     Node root("root");
     picture(root, "test/bg", {0, 0}, {Viewport::LAYOUT_WIDTH, Viewport::LAYOUT_HEIGHT});
     Node* decor = picture(root, "test/dot", {-250, 200}, {220, 220});
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < tiles; ++i) {
         const Color tint = i % 3 == 0 ? Color{1, 1, 1, 1} : i % 3 == 1 ? Color{1, 0.6f, 0.3f, 0.6f} : Color{0.5f, 0.8f, 1, 0.85f};
         picture(root, "test/tile", {-240.0f + 96.0f * static_cast<float>(i % 6), 300.0f - 110.0f * static_cast<float>(i / 6)},
                 {100, 100}, tint);
@@ -117,8 +126,12 @@ TEST_P(StillLayerOnAGpuRenderer, ShowsWhatDrawingEveryPictureShows) {
     SDL_DestroyTexture(reference);
     // Premultiplied colours in 8 bits round a little differently from blending one by one.
     EXPECT_LE(most, 2);
-    EXPECT_GE(withLayer.fromStillLayerLastFrame(), 24) << "the layer was not used";
-    EXPECT_LE(withLayer.stillLayerRedraws(), 2) << "steady frames drew the layer anew";
+    if (layered) {
+        EXPECT_GE(withLayer.fromStillLayerLastFrame(), tiles) << "the layer was not used";
+        EXPECT_LE(withLayer.stillLayerRedraws(), 2) << "steady frames drew the layer anew";
+    } else {
+        EXPECT_EQ(withLayer.fromStillLayerLastFrame(), 0);
+    }
     EXPECT_EQ(without.fromStillLayerLastFrame(), 0);
     if (keepsPixels) {
         EXPECT_LT(redrawn, W * H / 2) << "the whole window was drawn again";
@@ -127,9 +140,11 @@ TEST_P(StillLayerOnAGpuRenderer, ShowsWhatDrawingEveryPictureShows) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllOrChangedParts, StillLayerOnAGpuRenderer, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& param) {
-                             return param.param ? "OnlyWhereChanged" : "Whole";
+INSTANTIATE_TEST_SUITE_P(AllOrChangedParts, StillLayerOnAGpuRenderer,
+                         ::testing::Values(Scene{false, 24}, Scene{true, 24}, Scene{true, 4}),
+                         [](const ::testing::TestParamInfo<Scene>& param) {
+                             return std::string(param.param.keepsPixels ? "OnlyWhereChanged" : "Whole") +
+                                    (param.param.tiles >= static_cast<int>(sdl::StillLayerPlan::MIN_ITEMS) ? "" : "WithoutLayer");
                          });
 
 }  // namespace

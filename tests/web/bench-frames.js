@@ -10,9 +10,14 @@
 //
 // The game is on the busiest play state of the native frame benchmark (stage 9-9 after the
 // opening's free hint, pieces 2 and 4 dropped: eleven corner cells flash), with one more
-// piece held over the board, first still and then moving under the finger. Every frame
-// counts the WebGL draw calls the page made (drawArrays and drawElements, wrapped in the
-// page before it loads) and the interval between animation frames.
+// piece held over the board, first still and then moving under the finger; then on that
+// stage's result (its sun turning), the title's main view (drifting decorations) and a stage
+// grid, still and scrolled under the finger. Every frame counts the WebGL draw calls the page
+// made (drawArrays and drawElements, wrapped in the page before it loads), the interval
+// between animation frames and, from the game's probe, the window pixels it drew anew (a
+// frame draws only where it differs from the last one) and the redraws of its still layer.
+// TG_BENCH_SCALES=3x1,3x4 picks runs (scale x CPU throttle), TG_BENCH_SECONDS the length,
+// TG_BENCH_BUSY_ONLY=1 measures the play state only.
 'use strict';
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
@@ -81,28 +86,61 @@ function spread(a) {
   return { min: s[0], median: s[Math.floor(s.length / 2)], max: s[s.length - 1], n: s.length };
 }
 const ms = (x) => x.toFixed(1);
-const line = (label, f) =>
-  `${label.padEnd(34)} interval min/median/max ${ms(f.interval.min)} / ${ms(f.interval.median)} / ${ms(f.interval.max)} ms` +
-  ` (${f.interval.n + 1} frames), draw calls ${f.draws.min} / ${f.draws.median} / ${f.draws.max},` +
-  ` ${f.switched} frames switching render target`;
+const share = (pixels, size) => `${(100 * pixels / (size[0] * size[1])).toFixed(1)} %`;
+const line = (label, f, size) =>
+  `${label.padEnd(30)} interval ${ms(f.interval.min)} / ${ms(f.interval.median)} / ${ms(f.interval.max)} ms` +
+  ` (${f.interval.n + 1} frames), draw calls ${f.draws.min} / ${f.draws.median} / ${f.draws.max}` +
+  (f.pixels ? `, redrawn pixels ${share(f.pixels.min, size)} / ${share(f.pixels.median, size)} / ${share(f.pixels.max, size)}` +
+    ` (${f.layerRedraws} layer redraws)` : '') +
+  (f.work ? `, game ${ms(f.work.min)} / ${ms(f.work.median)} / ${ms(f.work.max)} ms` : '') +
+  `, ${f.switched} frames switching render target`;
 
-// `seconds` of animation frames: the interval between them and the draw calls in each.
+// `seconds` of animation frames: the interval between them and the draw calls in each, and
+// on the game's page the window pixels it drew anew and the redraws of its still layer
+// (read from its probe, as totals since the start).
 function frames(page, seconds, during) {
   return Promise.all([page.evaluate((seconds) => new Promise((resolve) => {
-    const stamps = [], draws = [], targets = [];
+    const stamps = [], draws = [], targets = [], drawing = [];
+    const game = self.Module && Module.tangrelle && Module.tangrelle.app;
+    const work = [];
     function tick(t) {
+      if (game) work.push(Module.tangrelle.frames.work[Module.tangrelle.frames.work.length - 1]);
       stamps.push(t);
       draws.push(self.__tgDraws);
       targets.push(self.__tgTargets);
-      if (t - stamps[0] < seconds * 1000) requestAnimationFrame(tick); else resolve({ stamps, draws, targets });
+      if (game) drawing.push(Module.ccall('tg_probe_drawing', 'string', ['number'], [game]).split(' ').map(Number));
+      if (t - stamps[0] < seconds * 1000) requestAnimationFrame(tick);
+      else resolve({ stamps, draws, targets, drawing, work });
     }
     requestAnimationFrame(tick);
-  }), seconds), during ? during() : null]).then(([r]) => ({
-    interval: spread(r.stamps.slice(1).map((t, i) => t - r.stamps[i])),
-    draws: spread(r.draws.slice(1).map((d, i) => d - r.draws[i])),
-    // frames that switched render target
-    switched: r.targets.slice(1).filter((d, i) => d !== r.targets[i]).length,
-  }));
+  }), seconds), during ? during() : null]).then(([r]) => {
+    const f = {
+      interval: spread(r.stamps.slice(1).map((t, i) => t - r.stamps[i])),
+      draws: spread(r.draws.slice(1).map((d, i) => d - r.draws[i])),
+      // frames that switched render target
+      switched: r.targets.slice(1).filter((d, i) => d !== r.targets[i]).length,
+    };
+    if (r.drawing.length > 1) {
+      // per game frame drawn: [frames, pixels, layer redraws] between two readings
+      const d = r.drawing;
+      const perFrame = d.slice(1).map((x, i) => (x[1] - d[i][1]) / Math.max(1, x[0] - d[i][0]));
+      f.pixels = spread(perFrame);
+      f.layerRedraws = d[d.length - 1][2] - d[0][2];
+    }
+    // The game's own time in each frame (its tick and drawing calls, not the GPU's fill).
+    if (r.work.length) f.work = spread(r.work);
+    if (process.env.TG_BENCH_DETAIL) {
+      // The frames that came late: interval, draw calls, game frames, pixels, layer redraws.
+      f.late = [];
+      for (let i = 1; i < r.stamps.length; i++) {
+        const dt = r.stamps[i] - r.stamps[i - 1];
+        if (dt < 25) continue;
+        const d = r.drawing[i] && r.drawing[i - 1] ? r.drawing[i].map((x, k) => x - r.drawing[i - 1][k]) : [];
+        f.late.push(`#${i} ${ms(dt)} ms, ${r.draws[i] - r.draws[i - 1]} draws, [${d.join(' ')}]`);
+      }
+    }
+    return f;
+  });
 }
 
 async function floorFrames(page, url) {
@@ -111,42 +149,102 @@ async function floorFrames(page, url) {
   await page.waitForFunction(() => self.Module && Module.calledRun && document.getElementById('canvas').width > 300,
     null, { timeout: 30000 });
   await page.waitForTimeout(500);
-  const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
-  return { size, still: await frames(page, SECONDS) };
+  return { size: await canvasSize(page), still: await frames(page, SECONDS) };
 }
 
+const canvasSize = (page) =>
+  page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+
+// A finger of the page through CDP: down, moved, up.
+async function finger(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const touch = (type, at) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: at ? [{ x: at.x, y: at.y, id: 1 }] : [] });
+  return {
+    down: (at) => touch('touchStart', at),
+    move: (at) => touch('touchMove', at),
+    up: async () => { await touch('touchEnd'); await cdp.detach(); },
+  };
+}
+
+// Frames while the finger moves to at(i) every 20 ms.
+async function framesMoving(page, f, at) {
+  let moving = true;
+  const move = async () => {
+    for (let i = 0; moving; i++) {
+      await f.move(at(i));
+      await new Promise((r) => setTimeout(r, 20));
+    }
+  };
+  const going = move();
+  const got = await frames(page, SECONDS);
+  moving = false;
+  await going;
+  return got;
+}
+
+// The player has done the tutorial: the title's start opens the level list.
+const PLAYED = [['DATA_INIT', 2], ['DATA_CLEAR_COUNT', 9], ['DATA_SCORE_CAT_0', '1,1,1,1,1,1,1,1,1,0'],
+  ['DATA_LATEST_STAGE_CAT_0', 9], ['DATA_MOVE_PNG', 1]];
+
+// Every screen of one page: the figures by name, in the order they are shown.
 async function gameFrames(page, url) {
+  const out = [];
+  await page.goto(url);
+  await S.waitReady(page);
+  await S.storeDatabase(page, S.settingsDatabase(PLAYED));
+
+  // The busiest play state, a piece held over the board.
   await page.goto(url + `?scene=game&stage=${BUSY.stage}&ads=off`);
   await S.waitReady(page);
   await S.waitIdle(page);
   for (const piece of BUSY.drops) await S.place(page, piece);
   await S.wait(page, 0.5);
-  const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  const size = await canvasSize(page);
   const answer = await S.probe(page, 'tg_probe_place', BUSY.held);
   const n = answer.split(' ').slice(1).map(Number);
   const from = await S.toPage(page, n[0], n[1]);
   const to = await S.toPage(page, 0.5, 0.4);
-  const cdp = await page.context().newCDPSession(page);
-  const touch = (type, at) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: at ? [{ x: at.x, y: at.y, id: 1 }] : [] });
-  await touch('touchStart', from);
-  await touch('touchMove', to);
+  let f = await finger(page);
+  await f.down(from);
+  await f.move(to);
   await S.wait(page, 0.3);
-  const still = await frames(page, SECONDS);
-  // The finger circles over the board, a move every 20 ms.
-  let moving = true;
-  const circle = async () => {
-    for (let i = 0; moving; i++) {
-      await touch('touchMove', { x: to.x + 30 * Math.cos(i / 8), y: to.y + 30 * Math.sin(i / 8) });
-      await new Promise((r) => setTimeout(r, 20));
-    }
-  };
-  const circling = circle();
-  const moved = await frames(page, SECONDS);
-  moving = false;
-  await circling;
-  await touch('touchEnd');
-  await cdp.detach();
-  return { size, still, moved };
+  out.push([`busy ${BUSY.stage}, piece held still`, await frames(page, SECONDS)]);
+  // The finger circles over the board.
+  out.push([`busy ${BUSY.stage}, piece moving`,
+    await framesMoving(page, f, (i) => ({ x: to.x + 30 * Math.cos(i / 8), y: to.y + 30 * Math.sin(i / 8) }))]);
+  await f.move(from);
+  await f.up();
+  if (process.env.TG_BENCH_BUSY_ONLY) return { size, figures: out };
+
+  // Its result, once the buttons are in: the sun behind the logo turns for as long as it shows.
+  await S.wait(page, 0.5);
+  const pieces = Number(await page.evaluate(() => Module.ccall('tg_probe_pieces', 'number', ['number'], [Module.tangrelle.app])));
+  for (let p = 0; p < pieces; p++) if (await S.probe(page, 'tg_probe_place', p)) await S.place(page, p);
+  await S.waitNode(page, 'RES_NEXT', 15000);
+  await S.wait(page, 2.0);
+  out.push(['result, sun turning', await frames(page, SECONDS)]);
+
+  // The title's main view with its drifting decorations.
+  await page.goto(url + '?scene=title&ads=off');
+  await S.waitReady(page);
+  await S.waitIdle(page);
+  await S.wait(page, 1.0);
+  out.push(['title, main view', await frames(page, SECONDS)]);
+
+  // A level's stage grid, still and then scrolled up and down under the finger.
+  await S.tapNode(page, 'CATEGORY');
+  await S.wait(page, 0.8);
+  await S.tapNode(page, 'level0', 3000);
+  await S.wait(page, 1.0);
+  await S.waitIdle(page);
+  out.push(['stage grid, still', await frames(page, SECONDS)]);
+  const mid = await S.toPage(page, 0.5, 0.6);
+  f = await finger(page);
+  await f.down(mid);
+  out.push(['stage grid, scrolling',
+    await framesMoving(page, f, (i) => ({ x: mid.x, y: mid.y + 120 * Math.sin(i / 10) }))]);
+  await f.up();
+  return { size, figures: out };
 }
 
 async function run() {
@@ -172,13 +270,13 @@ async function run() {
       fs.rmSync(profile, { recursive: true, force: true });
       out.push(`scale ${scale} (${game.size.join(' x ')} pixels; floor ${floor.size.join(' x ')})` +
         (throttle > 1 ? `, CPU throttled ${throttle}x` : ''));
-      out.push('  ' + line('floor (clear + present)', floor.still));
-      if (before) {
-        out.push('  ' + line(`before: busy ${BUSY.stage}, held still`, before.still));
-        out.push('  ' + line(`before: busy ${BUSY.stage}, moving`, before.moved));
+      out.push('  ' + line('floor (clear + present)', floor.still, floor.size));
+      for (const [name, f] of game.figures) {
+        const was = before && before.figures.find(([n]) => n === name);
+        if (was) out.push('  ' + line(`before: ${name}`, was[1], before.size));
+        out.push('  ' + line(name, f, game.size));
+        if (f.late && f.late.length) out.push('    late: ' + f.late.join('; '));
       }
-      out.push('  ' + line(`busy ${BUSY.stage}, piece held still`, game.still));
-      out.push('  ' + line(`busy ${BUSY.stage}, piece moving`, game.moved));
     }
   } finally {
     fs.rmSync(executablePath, { force: true });

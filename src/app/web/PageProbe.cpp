@@ -132,6 +132,15 @@ EMSCRIPTEN_KEEPALIVE const char* tg_probe_scroll(WebApp* app) {
     return app->probeAnswer.c_str();
 }
 
+// "FRAMES PIXELS LAYERS DRAWN": frames drawn, window pixels drawn anew and redraws of the
+// still layer since the start, and pictures and texts drawn in the last frame.
+EMSCRIPTEN_KEEPALIVE const char* tg_probe_drawing(WebApp* app) {
+    const auto stats = app->drawStats();
+    app->probeAnswer = std::to_string(stats.framesDrawn) + " " + std::to_string(stats.redrawnPixels) + " " +
+                       std::to_string(stats.stillLayerRedraws) + " " + std::to_string(stats.drawnLastFrame);
+    return app->probeAnswer.c_str();
+}
+
 // "closed" before the first touch opened sound, else "open held|playing P/S": P of the S
 // sounding mixer channels are paused.
 EMSCRIPTEN_KEEPALIVE const char* tg_probe_sound(WebApp* app) {

@@ -49,6 +49,7 @@ std::unique_ptr<WebApp> WebApp::create(const AppOptions& options, StartFailure& 
                                    attributes.preserveDrawingBuffer);
 
     std::unique_ptr<WebApp> app(new WebApp(options, std::move(frontEnd), std::move(sqlite)));
+    app->watchGraphics();
     if (!app->session_.start(error)) return nullptr;
     step("first screen");
     if (options.debug) app->frontEnd_->log().write(steps);
@@ -72,6 +73,7 @@ void WebApp::frame(float dt) {
     const double start = emscripten_get_now();
     followSafeArea();
     frontEnd_->frame(dt);
+    if (frontEnd_->videoRebuilds() != watchedRebuilds_) watchGraphics();
     audio_.update();   // the music asked for loads after the frame it was asked in
     reportFrame(dt, emscripten_get_now() - start);
     // Every write acknowledged in this frame leaves for IndexedDB before the next one.
@@ -84,6 +86,28 @@ void WebApp::frame(float dt) {
         firstFrameDrawn();
         askToKeepStorage();   // a player who has cleared stages before
     }
+}
+
+void WebApp::watchGraphics() {
+    watchedRebuilds_ = frontEnd_->videoRebuilds();
+    // Set once each: an earlier pair goes first.
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_TRUE, nullptr);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_TRUE, nullptr);
+    // true: the browser's default is prevented, which is what lets it restore the context.
+    emscripten_set_webglcontextlost_callback("#canvas", this, EM_TRUE, [](int, const void*, void* self) -> EM_BOOL {
+        auto& app = *static_cast<WebApp*>(self);
+        app.frontEnd_->log().write("graphics: the WebGL context was lost; drawing waits for it");
+        app.frontEnd_->graphicsLost();
+        // Deleting the lost context took every handler on the canvas, these two as well.
+        app.watchGraphics();
+        return EM_TRUE;
+    });
+    emscripten_set_webglcontextrestored_callback("#canvas", this, EM_TRUE, [](int, const void*, void* self) -> EM_BOOL {
+        auto& app = *static_cast<WebApp*>(self);
+        app.frontEnd_->log().write("graphics: the WebGL context is back; the game draws again");
+        app.frontEnd_->graphicsRestored();
+        return EM_TRUE;
+    });
 }
 
 void WebApp::askToKeepStorage() {

@@ -56,6 +56,7 @@ public:
     Director& director() { return session_.director(); }
     SettingsStore& store() { return session_.store(); }
     Log& log() { return frontEnd_->log(); }
+    sdl::FrontEnd::DrawStats drawStats() const { return frontEnd_->drawStats(); }
     // The language the game shows: --lang, else the browser's.
     bool japanese() { return frontEnd_->system().isJapanese(); }
 
@@ -76,6 +77,10 @@ private:
     WebCodeExchange codes_;
     Session session_;             // its pending-writes store sits on synced_
     bool drawn_ = false;
+    // The canvas's WebGL context lost and restored: drawing stops, then starts again on a new
+    // renderer. Listened to again whenever the window was made anew (its handlers go with it).
+    void watchGraphics();
+    int watchedRebuilds_ = -1;
     // Persistent storage is asked for once, when the stored progress first holds a clear.
     void askToKeepStorage();
     bool storageAsked_ = false;

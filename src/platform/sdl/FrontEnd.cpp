@@ -89,6 +89,52 @@ bool FrontEnd::Impl::createRenderer(std::string& error) {
     return true;
 }
 
+void FrontEnd::Impl::makeDrawing() {
+    nodeRenderer.reset();
+    texts.reset();
+    pictures.reset();
+    pictures = std::make_unique<PictureCache>(renderer, assetsDir + "/sprites", log);
+    texts = std::make_unique<TextCache>(renderer, *fonts);
+    nodeRenderer = std::make_unique<NodeRenderer>(renderer, *pictures, *texts);
+    nodeRenderer->setWindowKeepsPixels(keepsPixels);
+}
+
+void FrontEnd::Impl::remakeTextures() {
+    if (!renderer || !fonts) return;
+    makeDrawing();
+}
+
+void FrontEnd::Impl::dropRenderer() {
+    // Textures go before the renderer that made them.
+    nodeRenderer.reset();
+    texts.reset();
+    pictures.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+}
+
+bool FrontEnd::Impl::rebuildVideo(std::string& error) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    const Uint32 flags = SDL_GetWindowFlags(window) & (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    dropRenderer();
+    // The window is made anew too: on a page, deleting the renderer's WebGL context also
+    // drops the handlers SDL keeps on the canvas (touches, mouse), which a new window sets.
+    SDL_DestroyWindow(window);
+    window = SDL_CreateWindow("Tangrelle", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, flags);
+    if (!window) {
+        error = std::string("cannot open the window again (") + SDL_GetError() + ")";
+        return false;
+    }
+    if (!createRenderer(error)) return false;
+    makeDrawing();
+    mouseDown = false;
+    finger.reset();
+    ++videoRebuilds;
+    updateViewport();
+    return true;
+}
+
 void FrontEnd::Impl::setIcon() {
     const std::string path = assetsDir + "/sprites/icon.svg";
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
@@ -170,9 +216,7 @@ bool FrontEnd::initVideo(std::string& error) {
         m.log.write("Font: " + font.family + " (" + font.path + ")");
     }
 
-    m.pictures = std::make_unique<PictureCache>(m.renderer, m.assetsDir + "/sprites", m.log);
-    m.texts = std::make_unique<TextCache>(m.renderer, *m.fonts);
-    m.nodeRenderer = std::make_unique<NodeRenderer>(m.renderer, *m.pictures, *m.texts);
+    m.makeDrawing();
     if (m.config.openAudio) m.audio = std::make_unique<SdlAudio>(m.soundsDir, m.log);
     m.system = std::make_unique<SdlSystem>(detectJapanese(m.config.japanese), m.assetsDir,
                                            m.writableDir, m.log);
@@ -196,7 +240,18 @@ Audio& FrontEnd::audio() { return *impl_->audio; }
 System& FrontEnd::system() { return *impl_->system; }
 Share& FrontEnd::share() { return *impl_->share; }
 bool FrontEnd::acceleratedRendererMissing() const { return impl_->acceleratedMissing; }
+void FrontEnd::graphicsLost() {
+    Impl& m = *impl_;
+    if (m.graphicsLost) return;
+    m.graphicsLost = true;
+    // Freed while the device is gone, which frees nothing and tells no one: freed after it
+    // came back, a WebGL context warns of every object that is not its own.
+    m.dropRenderer();
+}
+void FrontEnd::graphicsRestored() { impl_->rebuildPending = true; }
+int FrontEnd::videoRebuilds() const { return impl_->videoRebuilds; }
 void FrontEnd::setWindowKeepsPixels(bool keeps) {
+    impl_->keepsPixels = keeps;
     if (impl_->nodeRenderer) impl_->nodeRenderer->setWindowKeepsPixels(keeps);
 }
 Keyboard& FrontEnd::keyboard() { return impl_->keyboard; }
@@ -207,7 +262,12 @@ int FrontEnd::drawableWidth() const { return impl_->drawW; }
 
 FrontEnd::DrawStats FrontEnd::drawStats() const {
     DrawStats s;
-    if (impl_->nodeRenderer) s.drawnLastFrame = impl_->nodeRenderer->drawnLastFrame();
+    if (const NodeRenderer* r = impl_->nodeRenderer.get()) {
+        s.drawnLastFrame = r->drawnLastFrame();
+        s.framesDrawn = r->framesDrawn();
+        s.redrawnPixels = r->redrawnPixelsTotal();
+        s.stillLayerRedraws = r->stillLayerRedraws();
+    }
     if (impl_->pictures) s.picturesRasterized = impl_->pictures->rasterizedCount();
     if (impl_->texts) s.textsRendered = impl_->texts->renderedCount();
     return s;

@@ -70,6 +70,14 @@ public:
     // The window keeps its pixels between frames (after initVideo): frames then draw only
     // where they change.
     void setWindowKeepsPixels(bool keeps);
+    // The graphics device lost whatever was drawn or made with it and may come back (a
+    // browser's WebGL context lost): frames go on without drawing until it does.
+    void graphicsLost();
+    // It came back holding nothing: the next frame makes the window and its renderer anew,
+    // and with them every picture and text, then draws the whole window.
+    void graphicsRestored();
+    // Times the window and renderer were made anew since the start.
+    int videoRebuilds() const;
 
     const std::string& assetsDir() const;
     const std::string& writableDir() const;
@@ -122,6 +130,12 @@ public:
         int drawnLastFrame = 0;
         long picturesRasterized = 0;
         long textsRendered = 0;
+        // Frames drawn, window pixels drawn anew in them (a frame draws only where it
+        // differs from the last one when the window keeps its pixels) and times the still
+        // layer was drawn anew, since the start.
+        long framesDrawn = 0;
+        long long redrawnPixels = 0;
+        long stillLayerRedraws = 0;
     };
     DrawStats drawStats() const;
 

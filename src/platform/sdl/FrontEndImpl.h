@@ -42,6 +42,10 @@ struct FrontEnd::Impl {
     bool acceleratedMissing = false;   // config.acceleratedOnly and no such renderer
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    bool keepsPixels = false;        // see FrontEnd::setWindowKeepsPixels
+    bool graphicsLost = false;       // nothing is drawn until the device comes back
+    bool rebuildPending = false;     // it came back: the next frame makes the video anew
+    int videoRebuilds = 0;
     WindowFullscreen fullscreen;
 
     std::unique_ptr<FontCache> fonts;
@@ -94,6 +98,15 @@ struct FrontEnd::Impl {
     void warmPreview();
     static constexpr double WARM_BUDGET_MS = 3.0;
     bool createRenderer(std::string& error);
+    // The caches of pictures and texts and the node renderer, for the current renderer.
+    void makeDrawing();
+    // Every texture of the renderer is gone (SDL_RENDER_DEVICE_RESET): made anew as drawn.
+    void remakeTextures();
+    // The renderer and everything made with it, freed.
+    void dropRenderer();
+    // The window and renderer made anew, at the window's size (the old renderer's device is
+    // gone with everything made with it); false with the reason when they cannot be.
+    bool rebuildVideo(std::string& error);
     void setIcon();
 };
 

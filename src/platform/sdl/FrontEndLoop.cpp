@@ -140,9 +140,12 @@ void FrontEnd::Impl::handleEvent(const SDL_Event& e) {
         quit = true;
         break;
     case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
         // What was drawn into textures is gone: the still layer is drawn anew.
-        if (nodeRenderer) nodeRenderer->stillLayerLost();
+        if (nodeRenderer) nodeRenderer->targetsLost();
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        // Every texture is gone, the pictures' and texts' too: they are made anew as drawn.
+        remakeTextures();
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
@@ -239,10 +242,11 @@ void FrontEnd::Impl::keepFirstPlacement() {
 
 void FrontEnd::Impl::warmPreview() {
     const Node* preview = director ? director->preview() : nullptr;
-    if (preview) nodeRenderer->warmTree(*preview, director->viewport(), WARM_BUDGET_MS);
+    if (preview && nodeRenderer) nodeRenderer->warmTree(*preview, director->viewport(), WARM_BUDGET_MS);
 }
 
 void FrontEnd::Impl::draw() {
+    if (!nodeRenderer) return;   // the graphics device is gone for now
     Screen* screen = director ? director->screen() : nullptr;
     const Viewport viewport = director ? director->viewport() : Viewport{};
     nodeRenderer->drawFrame(screen ? &screen->root() : nullptr, director ? &director->overlay() : nullptr,
@@ -305,9 +309,18 @@ void FrontEnd::frame(float dt) {
     if (m.director) m.director->tick(dt);
     m.share->update(dt);
     m.system->update(dt);
-    m.draw();
-    SDL_RenderPresent(m.renderer);
-    m.warmPreview();
+    if (m.rebuildPending) {
+        m.rebuildPending = false;
+        std::string error;
+        m.graphicsLost = !m.rebuildVideo(error);
+        if (m.graphicsLost) m.log.write("the graphics came back but cannot be used: " + error);
+    }
+    // The game goes on meanwhile; drawing waits for the device.
+    if (!m.graphicsLost) {
+        m.draw();
+        SDL_RenderPresent(m.renderer);
+        m.warmPreview();
+    }
     if (m.audio) m.audio->update();   // none when the program brings its own (the page's)
 }
 

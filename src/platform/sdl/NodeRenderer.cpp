@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <unordered_set>
 
@@ -85,6 +86,12 @@ const SDL_BlendMode NodeRenderer::layerOver_ = SDL_ComposeCustomBlendMode(
     SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 
 void NodeRenderer::drawFrame(const Node* root, const Node* overlay, const Viewport& viewport) {
+    drawScene(root, overlay, viewport);
+    ++frames_;
+    redrawnTotal_ += redrawnPixels_;
+}
+
+void NodeRenderer::drawScene(const Node* root, const Node* overlay, const Viewport& viewport) {
     drawn_ = 0;
     fromLayer_ = 0;
     redrawnPixels_ = 0;
@@ -97,42 +104,73 @@ void NodeRenderer::drawFrame(const Node* root, const Node* overlay, const Viewpo
     items_.clear();
     if (root) gather(*root, viewport, true);
     if (overlay) gather(*overlay, viewport, false);
-    if (stillLayerOn_) {
-        looks_.clear();
-        for (const Item& item : items_) looks_.push_back(item.layer);
-        const StillLayerPlan::Frame frame = plan_.plan(looks_);
-        if (frame.layer != StillLayerPlan::Layer::None && readyStillLayer(frame)) {
-            int w = 0, h = 0;
-            SDL_GetRendererOutputSize(renderer_, &w, &h);
-            std::vector<SDL_Rect> boxes;
-            if (keepsPixels_ && shownValid_ && w == shownW_ && h == shownH_ && changedBoxes(w, h, boxes)) {
-                // Only where this frame differs from the one the window shows.
-                for (const SDL_Rect& box : boxes) {
-                    drawLayered(frame, opaque, &box);
-                    redrawnPixels_ += static_cast<long>(box.w) * box.h;
-                }
-            } else {
-                drawLayered(frame, opaque, nullptr);
-                redrawnPixels_ = static_cast<long>(w) * h;
-            }
-            shown_ = looks_;
-            shownValid_ = true;
-            shownW_ = w;
-            shownH_ = h;
-            return;
-        }
-    }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    redrawnPixels_ = static_cast<long>(w) * h;
+    if (!stillLayerOn_) {
+        redrawnPixels_ = static_cast<long>(w) * h;
+        shownValid_ = false;
+        drawPlain(opaque, nullptr);
+        return;
+    }
+    looks_.clear();
+    for (const Item& item : items_) looks_.push_back(item.layer);
+    const StillLayerPlan::Frame frame = plan_.plan(looks_);
+    const bool layered = frame.layer != StillLayerPlan::Layer::None && readyStillLayer(frame);
+    const auto draw = [&](const SDL_Rect* within) {
+        if (layered)
+            drawLayered(frame, opaque, within);
+        else
+            drawPlain(opaque, within);
+    };
+    std::vector<SDL_Rect> boxes;
+    // The drawing calls a part of the window takes: the drawings that touch it (those in the
+    // still layer come with its one copy).
+    const auto callsWithin = [&](const PixelBox& box) {
+        size_t calls = layered ? 1 : 0;
+        for (size_t i = 0; i < items_.size(); ++i)
+            if (!(layered && frame.inLayer[i]) && items_[i].layer.box.overlaps(box)) ++calls;
+        return calls;
+    };
+    if (keepsPixels_ && shownValid_ && w == shownW_ && h == shownH_ && changedBoxes(w, h, callsWithin, boxes)) {
+        // Only where this frame differs from the one the window shows (with or without the
+        // still layer: a screen with too few still drawings for one gains from this too).
+        for (const SDL_Rect& box : boxes) {
+            draw(&box);
+            redrawnPixels_ += static_cast<long>(box.w) * box.h;
+        }
+    } else {
+        draw(nullptr);
+        redrawnPixels_ = static_cast<long>(w) * h;
+    }
     shown_ = looks_;
-    shownValid_ = stillLayerOn_;
+    shownValid_ = true;
     shownW_ = w;
     shownH_ = h;
-    SDL_SetRenderDrawColor(renderer_, CLEAR_COLOR.r, CLEAR_COLOR.g, CLEAR_COLOR.b, CLEAR_COLOR.a);
-    if (!opaque) SDL_RenderClear(renderer_);
-    for (const Item& item : items_) drawItem(item);
+}
+
+// The frame without the still layer: all of it, or only inside `within`.
+void NodeRenderer::drawPlain(bool opaque, const SDL_Rect* within) {
+    if (!opaque) clearWithin(within);
+    for (const Item& item : items_)
+        if (!within || touches(item, *within)) drawItemWithin(item, within);
     setClip(std::nullopt);
+}
+
+bool NodeRenderer::touches(const Item& item, const SDL_Rect& within) {
+    return item.layer.box.overlaps(PixelBox{within.x, within.y, within.x + within.w, within.y + within.h});
+}
+
+// The clear colour over the whole window or inside `within`.
+void NodeRenderer::clearWithin(const SDL_Rect* within) {
+    setClip(std::nullopt);
+    SDL_SetRenderDrawColor(renderer_, CLEAR_COLOR.r, CLEAR_COLOR.g, CLEAR_COLOR.b, CLEAR_COLOR.a);
+    if (within) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, within);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_RenderClear(renderer_);
+    }
 }
 
 bool NodeRenderer::warmTree(const Node& root, const Viewport& viewport, double budgetMs) {
@@ -162,23 +200,9 @@ bool NodeRenderer::warmTimeUp() {
 // The frame with its still layer: what comes before the layer, the layer, what is drawn over
 // it; all of it, or only inside `within`.
 void NodeRenderer::drawLayered(const StillLayerPlan::Frame& frame, bool opaque, const SDL_Rect* within) {
-    const auto touches = [within](const Item& item) {
-        const PixelBox& b = item.layer.box;
-        return !within || b.overlaps(PixelBox{within->x, within->y, within->x + within->w, within->y + within->h});
-    };
-    if (!frame.opaque && !opaque) {
-        setClip(std::nullopt);
-        SDL_SetRenderDrawColor(renderer_, CLEAR_COLOR.r, CLEAR_COLOR.g, CLEAR_COLOR.b, CLEAR_COLOR.a);
-        if (within) {
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_RenderFillRect(renderer_, within);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        } else {
-            SDL_RenderClear(renderer_);
-        }
-    }
+    if (!frame.opaque && !opaque) clearWithin(within);
     for (size_t i = 0; i < frame.at && i < items_.size(); ++i)
-        if (touches(items_[i])) drawItemWithin(items_[i], within);
+        if (!within || touches(items_[i], *within)) drawItemWithin(items_[i], within);
     setClip(std::nullopt);
     SDL_SetTextureBlendMode(layer_, frame.opaque ? SDL_BLENDMODE_NONE : layerOver_);
     SDL_RenderCopy(renderer_, layer_, within, within);
@@ -186,16 +210,22 @@ void NodeRenderer::drawLayered(const StillLayerPlan::Frame& frame, bool opaque, 
     for (size_t i = frame.at; i < items_.size(); ++i) {
         if (frame.inLayer[i])
             ++fromLayer_;
-        else if (touches(items_[i]))
+        else if (!within || touches(items_[i], *within))
             drawItemWithin(items_[i], within);
     }
     setClip(std::nullopt);
 }
 
 // The boxes of the window where this frame differs from the one it shows: where a drawing
-// came, went or changed. false when too much changed for drawing parts to be worth it.
-bool NodeRenderer::changedBoxes(int w, int h, std::vector<SDL_Rect>& boxes) const {
-    constexpr size_t MAX_BOXES = 6;
+// came, went or changed. false when too much changed for drawing parts to be worth it: a
+// part costs what the whole window would per pixel, but its drawings are drawn once more
+// for each part.
+bool NodeRenderer::changedBoxes(int w, int h, const std::function<size_t(const PixelBox&)>& callsWithin,
+                                std::vector<SDL_Rect>& boxes) const {
+    // More parts fit the changes more closely, but each draws its drawings once more: parts
+    // are joined until their drawing calls fit the budget of a frame.
+    constexpr size_t MAX_BOXES = 12;
+    constexpr size_t MAX_CALLS = 36;
     std::unordered_set<uint64_t> before, now;
     for (const LayerItem& item : shown_) before.insert(item.look);
     for (const LayerItem& item : looks_) now.insert(item.look);
@@ -232,7 +262,12 @@ bool NodeRenderer::changedBoxes(int w, int h, std::vector<SDL_Rect>& boxes) cons
                     joined = true;
                 }
     }
-    while (changed.size() > MAX_BOXES) {
+    const auto calls = [&] {
+        size_t n = 0;
+        for (const PixelBox& b : changed) n += callsWithin(b);
+        return n;
+    };
+    while (changed.size() > MAX_BOXES || (changed.size() > 1 && calls() > MAX_CALLS)) {
         size_t bi = 0, bj = 1;
         long best = -1;
         for (size_t i = 0; i < changed.size(); ++i)
@@ -249,7 +284,7 @@ bool NodeRenderer::changedBoxes(int w, int h, std::vector<SDL_Rect>& boxes) cons
     }
     long total = 0;
     for (const PixelBox& b : changed) total += area(b);
-    if (total * 2 > static_cast<long>(w) * h) return false;
+    if (total * 4 > static_cast<long>(w) * h * 3) return false;
     boxes.clear();
     for (const PixelBox& b : changed) boxes.push_back(SDL_Rect{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
     return true;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -49,9 +50,11 @@ public:
     long stillLayerRedraws() const { return layerRedraws_; }
     // The still layer on or off (on by default where the renderer can have one).
     void setStillLayer(bool on);
-    // The renderer lost what was drawn into its textures.
-    void stillLayerLost() {
+    // The renderer lost what was drawn into its textures: the still layer and the baked
+    // turns are drawn anew, and the next frame draws the whole window.
+    void targetsLost() {
         plan_.forget();
+        turned_.clear();
         shownValid_ = false;
     }
     // The window keeps its pixels from one frame to the next (a WebGL canvas made to preserve
@@ -60,8 +63,10 @@ public:
         keepsPixels_ = keeps;
         shownValid_ = false;
     }
-    // Window pixels drawn anew in the last frame.
+    // Window pixels drawn anew in the last frame, and in every frame so far.
     long redrawnPixelsLastFrame() const { return redrawnPixels_; }
+    long long redrawnPixelsTotal() const { return redrawnTotal_; }
+    long framesDrawn() const { return frames_; }
 
     // Gathers a tree as a frame would and makes the pictures and texts it would draw, without
     // drawing: for a screen about to be shown. Stops making them once budgetMs have passed;
@@ -90,13 +95,18 @@ private:
         std::optional<SDL_Rect> clip;
         LayerItem layer;   // its look and the pixels it may touch
     };
+    void drawScene(const Node* root, const Node* overlay, const Viewport& viewport);
     void gather(const Node& root, const Viewport& viewport, bool isScreenRoot);
     void gatherNode(const Node& node, const Transform& parentWorld, bool background);
     void addItem(const Node& node, const Placement& p, bool text, bool background);
     void drawItem(const Item& item);
     bool readyStillLayer(const StillLayerPlan::Frame& frame);
     void drawLayered(const StillLayerPlan::Frame& frame, bool opaque, const SDL_Rect* within);
-    bool changedBoxes(int w, int h, std::vector<SDL_Rect>& boxes) const;
+    void drawPlain(bool opaque, const SDL_Rect* within);
+    static bool touches(const Item& item, const SDL_Rect& within);
+    void clearWithin(const SDL_Rect* within);
+    bool changedBoxes(int w, int h, const std::function<size_t(const PixelBox&)>& callsWithin,
+                      std::vector<SDL_Rect>& boxes) const;
     void drawItemWithin(const Item& item, const SDL_Rect* within);
     PixelBox boxOfPicture(const Node& node, Placement p, bool background) const;
     PixelBox boxOfText(const Node& node, const Placement& p);
@@ -143,6 +153,8 @@ private:
     bool shownValid_ = false;
     int shownW_ = 0, shownH_ = 0;
     long redrawnPixels_ = 0;
+    long long redrawnTotal_ = 0;
+    long frames_ = 0;
     static const SDL_BlendMode intoLayer_;
     static const SDL_BlendMode layerOver_;
 };
