@@ -18,6 +18,13 @@ test('the loading bar fills from the first paint and goes with the first frame; 
   const sent = [];
   cdp.on('Network.responseReceived', (e) => sent.push({ url: e.response.url,
     encoding: e.response.headers['content-encoding'] || e.response.headers['Content-Encoding'] || '' }));
+  // When each file was asked for and when it had come (the protocol's clock, seconds).
+  const asked = [], came = new Map(), urls = new Map();
+  cdp.on('Network.requestWillBeSent', (e) => {
+    asked.push({ path: new URL(e.request.url).pathname, at: e.timestamp });
+    urls.set(e.requestId, new URL(e.request.url).pathname);
+  });
+  cdp.on('Network.loadingFinished', (e) => { if (urls.has(e.requestId)) came.set(urls.get(e.requestId), e.timestamp); });
   await page.addInitScript(() => {
     window.__bar = [];
     const timer = setInterval(() => {
@@ -38,6 +45,15 @@ test('the loading bar fills from the first paint and goes with the first frame; 
   for (const file of ['/index.wasm', '/index.data', '/index.js']) {
     const r = sent.find((s) => name(s.url) === file);
     assert.ok(r && ['br', 'gzip'].includes(r.encoding), `${file} sent compressed: ${r && r.encoding}`);
+  }
+  // The code and the data are asked for once each, and from the page's head: before either
+  // script has come (without that they would wait for page.js and index.js to arrive and run).
+  for (const file of ['/index.wasm', '/index.data']) {
+    const asks = asked.filter((a) => a.path === file);
+    assert.equal(asks.length, 1, `${file} asked for once: ${JSON.stringify(asked)}`);
+    for (const script of ['/page.js', '/index.js']) {
+      assert.ok(asks[0].at < came.get(script), `${file} asked for before ${script} had come: ${JSON.stringify(asked)}`);
+    }
   }
   // The music clips are fetched after the first frame and end up in the game's folder.
   await page.waitForFunction(() => FS.analyzePath('/assets/sounds/game/bgm.ogg').exists &&
