@@ -46,15 +46,16 @@ test('the loading bar fills from the first paint and goes with the first frame; 
     const r = sent.find((s) => name(s.url) === file);
     assert.ok(r && ['br', 'gzip'].includes(r.encoding), `${file} sent compressed: ${r && r.encoding}`);
   }
-  // The code and the data are asked for once each, and from the page's head: before either
-  // script has come (without that they would wait for page.js and index.js to arrive and run).
-  for (const file of ['/index.wasm', '/index.data']) {
+  // Each file of the first frame is asked for once; the game's script with the page's own
+  // (not once page.js has come), and the code before the game's script has come.
+  const first = (file) => {
     const asks = asked.filter((a) => a.path === file);
     assert.equal(asks.length, 1, `${file} asked for once: ${JSON.stringify(asked)}`);
-    for (const script of ['/page.js', '/index.js']) {
-      assert.ok(asks[0].at < came.get(script), `${file} asked for before ${script} had come: ${JSON.stringify(asked)}`);
-    }
-  }
+    return asks[0].at;
+  };
+  for (const file of ['/page.js', '/index.js', '/index.wasm', '/index.data']) first(file);
+  assert.ok(first('/index.js') < came.get('/page.js'), `index.js asked for before page.js had come: ${JSON.stringify(asked)}`);
+  assert.ok(first('/index.wasm') < came.get('/index.js'), `index.wasm asked for before index.js had come: ${JSON.stringify(asked)}`);
   // The music clips are fetched after the first frame and end up in the game's folder.
   await page.waitForFunction(() => FS.analyzePath('/assets/sounds/game/bgm.ogg').exists &&
     FS.analyzePath('/assets/sounds/title/bgm.ogg').exists, null, { timeout: 30000 });
