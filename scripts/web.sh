@@ -46,6 +46,10 @@ build() {
   prefix=$(bash scripts/web/libs.sh --print)
   [ -f "$prefix/.complete" ] || libs
   [ -x build/tangrelle-synth ] && [ -x build/tangrelle-icon ] || bash scripts/build.sh
+  # New web libraries (another key): configure afresh, as CMake keeps the libraries it found.
+  if [ -f build-web/CMakeCache.txt ] && ! grep -qxF "SQLite3_LIBRARY:FILEPATH=$prefix/lib/libsqlite3.a" build-web/CMakeCache.txt; then
+    rm -f build-web/CMakeCache.txt
+  fi
   PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH= \
     emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \

@@ -67,25 +67,33 @@ cmake_lib() {   # name source-dir cmake-options...
 
 # SDL2 without what the game never uses: game controllers, rumble, sensors, battery state,
 # YUV textures, RLE surfaces, the generated blitters for every pair of pixel formats (the
-# general ones still blit any pair) and the C library's iconv, whose tables of East Asian
+# general ones still blit any pair), the C library's iconv, whose tables of East Asian
 # legacy encodings are larger than the rest of SDL's data (SDL's own iconv does the UTF-8,
-# UTF-16/32 and Latin-1 it is asked for).
+# UTF-16/32 and Latin-1 it is asked for), and the software renderer with its line, rect
+# and blend drawing: the page draws with WebGL or not at all (src/app/web/WebApp.cpp).
 build_sdl2() {
   cmake_lib sdl2 "$(srcdir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
     -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF \
     -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_SYSTEM_ICONV=OFF -DHAVE_LIBICONV=OFF -DHAVE_BUILTIN_ICONV=OFF \
-    -DCMAKE_C_FLAGS="-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_AUTO=0"
+    -DCMAKE_C_FLAGS="-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_AUTO=0 -DSDL_VIDEO_RENDER_SW=0"
 }
 
 # What the settings store needs of SQLite: its SQL (upsert, strict tables, the pragma
-# table functions, WAL, integrity_check) and nothing else. The OMIT options also reach the
+# table functions, WAL, integrity_check) and nothing else. Whatever a database file may
+# hold (views, triggers, CHECK, generated columns) stays readable; what only statements or
+# the planner use goes: ANALYZE, VACUUM, REINDEX, incremental blobs, WITH, the
+# optimizations of queries the store never runs, and the test hooks. The OMIT options also reach the
 # parser, which this build makes from the grammar (configure hands them to lemon).
 sqlite_options="-DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0 -DSQLITE_DEFAULT_MEMSTATUS=0
   -DSQLITE_DQS=0 -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_SHARED_CACHE
   -DSQLITE_OMIT_JSON -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_GET_TABLE
   -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_OMIT_TRACE -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_EXPLAIN
   -DSQLITE_OMIT_DATETIME_FUNCS -DSQLITE_OMIT_AUTHORIZATION -DSQLITE_OMIT_ALTERTABLE
-  -DSQLITE_OMIT_FOREIGN_KEY -DSQLITE_OMIT_AUTOVACUUM -DSQLITE_OMIT_WINDOWFUNC"
+  -DSQLITE_OMIT_FOREIGN_KEY -DSQLITE_OMIT_AUTOVACUUM -DSQLITE_OMIT_WINDOWFUNC
+  -DSQLITE_OMIT_ANALYZE -DSQLITE_OMIT_VACUUM -DSQLITE_OMIT_REINDEX
+  -DSQLITE_OMIT_INCRBLOB -DSQLITE_OMIT_CTE -DSQLITE_OMIT_XFER_OPT -DSQLITE_OMIT_AUTOMATIC_INDEX
+  -DSQLITE_OMIT_LIKE_OPTIMIZATION -DSQLITE_OMIT_OR_OPTIMIZATION -DSQLITE_OMIT_BETWEEN_OPTIMIZATION
+  -DSQLITE_OMIT_COMPILEOPTION_DIAGS -DSQLITE_UNTESTABLE"
 
 build_sqlite() {
   local src b=$work/build/sqlite
@@ -104,9 +112,21 @@ build_sqlite() {
 # FreeType with the TrueType driver only (the game's one font), its glyph outlines smoothed,
 # and the auto-hinter that its light hinting asks for: the other formats' drivers are not
 # registered, so the link leaves them out. No zlib/png/bzip2/brotli: their emscripten ports
-# would be downloaded.
+# would be downloaded. Nor what the page's font (cut without hinting, no bitmaps, colours,
+# variations or Mac resource forks) never asks for: the bytecode interpreter (light hinting
+# always takes the auto-hinter), compressed and WOFF fonts (the built-in zlib and LZW), and
+# the loaders of those tables.
+freetype_options_off=(FT_CONFIG_OPTION_ENVIRONMENT_PROPERTIES FT_CONFIG_OPTION_USE_LZW
+  FT_CONFIG_OPTION_USE_ZLIB FT_CONFIG_OPTION_MAC_FONTS FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK
+  FT_CONFIG_OPTION_INCREMENTAL FT_CONFIG_OPTION_SVG TT_CONFIG_OPTION_EMBEDDED_BITMAPS
+  TT_CONFIG_OPTION_COLOR_LAYERS TT_CONFIG_OPTION_BYTECODE_INTERPRETER TT_CONFIG_OPTION_SUBPIXEL_HINTING
+  TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF)
 build_freetype() {
-  local src; src=$(srcdir freetype)
+  local src o; src=$(srcdir freetype)
+  for o in "${freetype_options_off[@]}"; do
+    sed -i "s|^#define $o\b.*|/* #undef $o */|" "$src/include/freetype/config/ftoption.h"
+    grep -q "^/\* #undef $o \*/" "$src/include/freetype/config/ftoption.h" || { echo "ftoption.h: no $o" >&2; return 1; }
+  done
   printf 'FT_USE_MODULE( %s )\n' "FT_Module_Class, autofit_module_class" \
     "FT_Driver_ClassRec, tt_driver_class" "FT_Module_Class, sfnt_module_class" \
     "FT_Renderer_Class, ft_smooth_renderer_class" > "$src/include/freetype/config/ftmodule.h"
@@ -120,11 +140,13 @@ build_sdl2_ttf() {
   cmake_lib sdl2-ttf "$(srcdir libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 }
 
-build_sdl2_image() {   # SVG (nanosvg), PNG load (stb_image), PNG save (miniz): all built in
+# SVG (nanosvg) and PNG load (stb_image), both built in; no PNG save (miniz): the page
+# saves no screenshots (the address cannot ask for them).
+build_sdl2_image() {
   cmake_lib sdl2-image "$(srcdir libsdl2-image)" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
     -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
     -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_SVG=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF \
-    -DSDL2IMAGE_PNG_SAVE=ON -DSDL2IMAGE_JPG_SAVE=OFF
+    -DSDL2IMAGE_PNG_SAVE=OFF -DSDL2IMAGE_JPG_SAVE=OFF
 }
 
 build_sdl2_mixer() {   # WAV and Ogg Vorbis through the built-in stb_vorbis; no codec library

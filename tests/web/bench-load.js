@@ -182,7 +182,7 @@ function partOf(url) {
   const floorServer = await S.startServer(0, FLOOR_DIR);
   const out = [];
   try {
-    const pageFiles = ['index.html', 'page.js', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest', 'icon.svg'];
+    const pageFiles = ['index.html', 'page.css', 'page.js', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest', 'icon.svg'];
     const floorFiles = fs.readdirSync(FLOOR_DIR).filter((n) => !/\.(gz|br)$/.test(n)).sort();
     out.push('built files (bytes: raw, gzip, brotli):');
     for (const [who, dir, names] of [['page', S.PAGE_DIR, pageFiles], ['floor', FLOOR_DIR, floorFiles]]) {

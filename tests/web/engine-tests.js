@@ -53,6 +53,12 @@ function engineTests({ name, missing, open, input }) {
       assert.equal(await S.scene(page), 'TitleScene');
       await assertWebGL(page);
       await S.shot(page, `${name}/title.png`);
+      // Each file of the first frame came once: a preload the engine does not hand on to the
+      // script that asks for the file is fetched a second time.
+      const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname));
+      for (const file of ['/page.js', '/index.js', '/index.wasm', '/index.data']) {
+        assert.equal(fetched.filter((p) => p === file).length, 1, `${file} fetched once: ${fetched.join(' ')}`);
+      }
     });
 
     async function firstRun() {

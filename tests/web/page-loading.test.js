@@ -18,6 +18,13 @@ test('the loading bar fills from the first paint and goes with the first frame; 
   const sent = [];
   cdp.on('Network.responseReceived', (e) => sent.push({ url: e.response.url,
     encoding: e.response.headers['content-encoding'] || e.response.headers['Content-Encoding'] || '' }));
+  // When each file was asked for and when it had come (the protocol's clock, seconds).
+  const asked = [], came = new Map(), urls = new Map();
+  cdp.on('Network.requestWillBeSent', (e) => {
+    asked.push({ path: new URL(e.request.url).pathname, at: e.timestamp });
+    urls.set(e.requestId, new URL(e.request.url).pathname);
+  });
+  cdp.on('Network.loadingFinished', (e) => { if (urls.has(e.requestId)) came.set(urls.get(e.requestId), e.timestamp); });
   await page.addInitScript(() => {
     window.__bar = [];
     const timer = setInterval(() => {
@@ -39,6 +46,16 @@ test('the loading bar fills from the first paint and goes with the first frame; 
     const r = sent.find((s) => name(s.url) === file);
     assert.ok(r && ['br', 'gzip'].includes(r.encoding), `${file} sent compressed: ${r && r.encoding}`);
   }
+  // Each file of the first frame is asked for once; the game's script with the page's own
+  // (not once page.js has come), and the code before the game's script has come.
+  const first = (file) => {
+    const asks = asked.filter((a) => a.path === file);
+    assert.equal(asks.length, 1, `${file} asked for once: ${JSON.stringify(asked)}`);
+    return asks[0].at;
+  };
+  for (const file of ['/page.js', '/index.js', '/index.wasm', '/index.data']) first(file);
+  assert.ok(first('/index.js') < came.get('/page.js'), `index.js asked for before page.js had come: ${JSON.stringify(asked)}`);
+  assert.ok(first('/index.wasm') < came.get('/index.js'), `index.wasm asked for before index.js had come: ${JSON.stringify(asked)}`);
   // The music clips are fetched after the first frame and end up in the game's folder.
   await page.waitForFunction(() => FS.analyzePath('/assets/sounds/game/bgm.ogg').exists &&
     FS.analyzePath('/assets/sounds/title/bgm.ogg').exists, null, { timeout: 30000 });

@@ -28,6 +28,10 @@ import sys
 import tempfile
 
 BUDGET = 900000                   # bytes the first visit may transfer before its first frame (gzip)
+# What each response adds on the network before its body: the status line and headers
+# (tools/web/serve.py sends some 420 bytes: the policy alone is 170; a static host sends
+# about as many). The browser counts them in what a visit transfers, so the budget does.
+RESPONSE_HEADERS = 450
 OGG_QUALITY = "2"                 # oggenc -q: about 64-80 kbit/s, plenty for the synthesized clips
 # The music clips (the long looping ones) fetched after the first frame.
 MUSIC = "bgm.wav"
@@ -36,10 +40,11 @@ MUSIC = "bgm.wav"
 # same error against the source as at the full rate, in 60 % of the bytes. The effects keep
 # the full rate (some are noise bursts with a quarter of their power up there).
 MUSIC_RATE = "22050"
-# The files a first visit needs before its first frame (the page's links also fetch the
-# manifest and the icon); the rest comes after it (the music) or with the service worker.
-FIRST_LOAD = ("index.html", "page.js", "index.js", "index.wasm", "index.data", "manifest.webmanifest",
-              "icon.svg")
+# The files a first visit fetches before its first frame (the page's links also fetch its
+# style, the manifest and the icon); the rest comes after it (the music) or with the
+# service worker.
+FIRST_LOAD = ("index.html", "page.css", "page.js", "index.js", "index.wasm", "index.data",
+              "manifest.webmanifest", "icon.svg")
 ICON_SIZES = (192, 512)
 # Opaque icons for home screens: the art on a plate of the icon's own background colour.
 # A maskable icon may be cut to any shape inside its middle circle (80 % of the side): the
@@ -103,8 +108,11 @@ def pack_data(a):
     text = os.path.join(out, "glyphs.txt")
     with open(text, "w", encoding="utf-8") as f:
         f.write(shown_characters(a.root))
+    # SDL_ttf without HarfBuzz draws each character's glyph from the cmap, left to right:
+    # no layout features (their alternate glyphs would come along) and no vertical metrics.
     run(sys.executable, "-m", "fontTools.subset", a.font, "--text-file=" + text,
-        "--output-file=" + os.path.join(fonts, "game.ttf"), "--no-hinting", "--layout-features=*")
+        "--output-file=" + os.path.join(fonts, "game.ttf"), "--no-hinting", "--layout-features=",
+        "--drop-tables+=GSUB,GPOS,GDEF,vhea,vmtx")
     os.remove(text)
     open(os.path.join(out, ".stamp"), "w").close()
 
@@ -199,8 +207,12 @@ def size_table(rows):
     for part, (raw, gz, br) in sorted(parts.items()):
         lines.append("  %-34s %9d %9d %9d" % (part, raw, gz, br))
     first = [sum(r[i] for r in rows if r[0] in FIRST_LOAD) for i in (1, 2, 3)]
-    lines.append("  %-34s %9d %9d %9d" % ("first visit, to the first frame", *first))
-    return "\n".join(["  %-34s %9s %9s %9s" % ("file", "raw", "gzip", "brotli")] + lines), first[1]
+    headers = RESPONSE_HEADERS * sum(1 for r in rows if r[0] in FIRST_LOAD)
+    lines.append("  %-34s %9d %9d %9d" % ("first visit's files", *first))
+    lines.append("  %-34s %9s %9d %9d" % ("their responses' headers", "", headers, headers))
+    lines.append("  %-34s %9s %9d %9d" % ("first visit, to the first frame", "", first[1] + headers,
+                                             first[2] + headers))
+    return "\n".join(["  %-34s %9s %9s %9s" % ("file", "raw", "gzip", "brotli")] + lines), first[1] + headers
 
 
 def pack_page(a):
