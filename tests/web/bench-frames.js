@@ -17,7 +17,9 @@
 // between animation frames and, from the game's probe, the window pixels it drew anew (a
 // frame draws only where it differs from the last one) and the redraws of its still layer.
 // TG_BENCH_SCALES=3x1,3x4 picks runs (scale x CPU throttle), TG_BENCH_SECONDS the length,
-// TG_BENCH_BUSY_ONLY=1 measures the play state only.
+// TG_BENCH_BUSY_ONLY=1 measures the play state only, TG_BENCH_FLOOR_ONLY=1 the floor pages only.
+// Beside the floor: the floor with its canvas keeping its drawing between frames (as the
+// game's page asks) and the floor drawing one opaque window-size picture every frame.
 'use strict';
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
@@ -264,13 +266,17 @@ async function run() {
       const cdp = await context.newCDPSession(page);
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
       const floor = await floorFrames(page, floorServer.url);
+      const floorKept = await floorFrames(page, floorServer.url + '?preserve');
+      const floorQuad = await floorFrames(page, floorServer.url + '?quad');
       const before = beforeServer ? await gameFrames(page, beforeServer.url) : null;
-      const game = await gameFrames(page, server.url);
+      const game = process.env.TG_BENCH_FLOOR_ONLY ? { size: floor.size, figures: [] } : await gameFrames(page, server.url);
       await context.close();
       fs.rmSync(profile, { recursive: true, force: true });
       out.push(`scale ${scale} (${game.size.join(' x ')} pixels; floor ${floor.size.join(' x ')})` +
         (throttle > 1 ? `, CPU throttled ${throttle}x` : ''));
       out.push('  ' + line('floor (clear + present)', floor.still, floor.size));
+      out.push('  ' + line('floor, drawing buffer kept', floorKept.still, floorKept.size));
+      out.push('  ' + line('floor + one opaque full quad', floorQuad.still, floorQuad.size));
       for (const [name, f] of game.figures) {
         const was = before && before.figures.find(([n]) => n === name);
         if (was) out.push('  ' + line(`before: ${name}`, was[1], before.size));
