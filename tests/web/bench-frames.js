@@ -17,7 +17,8 @@
 // between animation frames and, from the game's probe, the window pixels it drew anew (a
 // frame draws only where it differs from the last one) and the redraws of its still layer.
 // TG_BENCH_SCALES=3x1,3x4 picks runs (scale x CPU throttle), TG_BENCH_SECONDS the length,
-// TG_BENCH_BUSY_ONLY=1 measures the play state only, TG_BENCH_FLOOR_ONLY=1 the floor pages only.
+// TG_BENCH_BUSY_ONLY=1 measures the play state only, TG_BENCH_RESULT_ONLY=1 the result only,
+// TG_BENCH_FLOOR_ONLY=1 the floor pages only.
 // Beside the floor: the floor with its canvas keeping its drawing between frames (as the
 // game's page asks) and the floor drawing one opaque window-size picture every frame.
 'use strict';
@@ -210,10 +211,12 @@ async function gameFrames(page, url) {
   await f.down(from);
   await f.move(to);
   await S.wait(page, 0.3);
-  out.push([`busy ${BUSY.stage}, piece held still`, await frames(page, SECONDS)]);
-  // The finger circles over the board.
-  out.push([`busy ${BUSY.stage}, piece moving`,
-    await framesMoving(page, f, (i) => ({ x: to.x + 30 * Math.cos(i / 8), y: to.y + 30 * Math.sin(i / 8) }))]);
+  if (!process.env.TG_BENCH_RESULT_ONLY) {
+    out.push([`busy ${BUSY.stage}, piece held still`, await frames(page, SECONDS)]);
+    // The finger circles over the board.
+    out.push([`busy ${BUSY.stage}, piece moving`,
+      await framesMoving(page, f, (i) => ({ x: to.x + 30 * Math.cos(i / 8), y: to.y + 30 * Math.sin(i / 8) }))]);
+  }
   await f.move(from);
   await f.up();
   if (process.env.TG_BENCH_BUSY_ONLY) return { size, figures: out };
@@ -225,6 +228,7 @@ async function gameFrames(page, url) {
   await S.waitNode(page, 'RES_NEXT', 15000);
   await S.wait(page, 2.0);
   out.push(['result, sun turning', await frames(page, SECONDS)]);
+  if (process.env.TG_BENCH_RESULT_ONLY) return { size, figures: out.filter(([name]) => name.startsWith('result')) };
 
   // The title's main view with its drifting decorations.
   await page.goto(url + '?scene=title&ads=off');

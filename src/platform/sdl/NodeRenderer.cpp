@@ -124,9 +124,13 @@ void NodeRenderer::drawScene(const Node* root, const Node* overlay, const Viewpo
     };
     std::vector<SDL_Rect> boxes;
     // The drawing calls a part of the window takes: the drawings that touch it (those in the
-    // still layer come with its one copy).
+    // still layer come with its one copy, unless that part draws them again).
     const auto callsWithin = [&](const PixelBox& box) {
-        size_t calls = layered ? 1 : 0;
+        size_t calls = 0;
+        if (layered) {
+            const LayerShare share = layerShareWithin(frame, box);
+            calls = layerDrawnDirectly(frame, share, box) ? share.drawings : 1;
+        }
         for (size_t i = 0; i < items_.size(); ++i)
             if (!(layered && frame.inLayer[i]) && items_[i].layer.box.overlaps(box)) ++calls;
         return calls;
@@ -204,16 +208,44 @@ void NodeRenderer::drawLayered(const StillLayerPlan::Frame& frame, bool opaque, 
     for (size_t i = 0; i < frame.at && i < items_.size(); ++i)
         if (!within || touches(items_[i], *within)) drawItemWithin(items_[i], within);
     setClip(std::nullopt);
-    SDL_SetTextureBlendMode(layer_, frame.opaque ? SDL_BLENDMODE_NONE : layerOver_);
-    SDL_RenderCopy(renderer_, layer_, within, within);
-    ++drawn_;
+    const PixelBox box = within ? PixelBox{within->x, within->y, within->x + within->w, within->y + within->h} : PixelBox{};
+    const bool direct = within && layerDrawnDirectly(frame, layerShareWithin(frame, box), box);
+    if (!direct) {
+        SDL_SetTextureBlendMode(layer_, frame.opaque ? SDL_BLENDMODE_NONE : layerOver_);
+        SDL_RenderCopy(renderer_, layer_, within, within);
+        ++drawn_;
+    }
     for (size_t i = frame.at; i < items_.size(); ++i) {
-        if (frame.inLayer[i])
+        if (frame.inLayer[i] && !direct)
             ++fromLayer_;
         else if (!within || touches(items_[i], *within))
             drawItemWithin(items_[i], within);
     }
     setClip(std::nullopt);
+}
+
+// The drawings of the still layer that touch `box`, and the pixels of `box` they cover
+// (counted once per drawing).
+NodeRenderer::LayerShare NodeRenderer::layerShareWithin(const StillLayerPlan::Frame& frame, const PixelBox& box) const {
+    LayerShare share;
+    for (size_t i = frame.at; i < items_.size(); ++i) {
+        if (!frame.inLayer[i] || !items_[i].layer.box.overlaps(box)) continue;
+        const PixelBox& b = items_[i].layer.box;
+        share.pixels += static_cast<long>(std::min(b.x1, box.x1) - std::max(b.x0, box.x0)) *
+                        (std::min(b.y1, box.y1) - std::max(b.y0, box.y0));
+        ++share.drawings;
+    }
+    return share;
+}
+
+// A translucent layer is blended over every pixel of a changed part; where its drawings
+// cover little of that part (a large picture turning under a few small ones), drawing
+// them again blends far fewer pixels. An opaque layer also stands in for the clear and the
+// background, so it is always copied.
+bool NodeRenderer::layerDrawnDirectly(const StillLayerPlan::Frame& frame, const LayerShare& share, const PixelBox& box) {
+    constexpr size_t MOST_DRAWINGS = 24;
+    const long area = static_cast<long>(box.x1 - box.x0) * (box.y1 - box.y0);
+    return !frame.opaque && share.drawings <= MOST_DRAWINGS && share.pixels * 2 < area;
 }
 
 // The boxes of the window where this frame differs from the one it shows: where a drawing

@@ -102,6 +102,12 @@ private:
     void drawItem(const Item& item);
     bool readyStillLayer(const StillLayerPlan::Frame& frame);
     void drawLayered(const StillLayerPlan::Frame& frame, bool opaque, const SDL_Rect* within);
+    struct LayerShare {
+        size_t drawings = 0;
+        long pixels = 0;
+    };
+    LayerShare layerShareWithin(const StillLayerPlan::Frame& frame, const PixelBox& box) const;
+    static bool layerDrawnDirectly(const StillLayerPlan::Frame& frame, const LayerShare& share, const PixelBox& box);
     void drawPlain(bool opaque, const SDL_Rect* within);
     static bool touches(const Item& item, const SDL_Rect& within);
     void clearWithin(const SDL_Rect* within);
