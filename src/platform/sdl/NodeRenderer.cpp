@@ -243,11 +243,12 @@ NodeRenderer::LayerShare NodeRenderer::layerShareWithin(const StillLayerPlan::Fr
 // A translucent layer is blended over every pixel of a changed part; where its drawings
 // cover little of that part (a large picture turning under a few small ones), drawing
 // them again blends far fewer pixels. An opaque layer also stands in for the clear and the
-// background, so it is always copied.
+// background, so it is always copied. Past two fifths of the part, drawing again lost frames
+// on the busy play screen (more drawing calls, and parts joined into larger ones).
 bool NodeRenderer::layerDrawnDirectly(const StillLayerPlan::Frame& frame, const LayerShare& share, const PixelBox& box) {
     constexpr size_t MOST_DRAWINGS = 24;
     const long area = static_cast<long>(box.x1 - box.x0) * (box.y1 - box.y0);
-    return !frame.opaque && share.drawings <= MOST_DRAWINGS && share.pixels * 2 < area;
+    return !frame.opaque && share.drawings <= MOST_DRAWINGS && share.pixels * 5 < area * 2;
 }
 
 // The boxes of the window where this frame differs from the one it shows: where a drawing
