@@ -61,10 +61,14 @@ std::vector<uint32_t> drawn(SDL_Renderer* renderer, SDL_Texture* target, sdl::No
 }
 
 // The window kept from frame to frame or not; enough still tiles for a layer, or too few
-// (the frame is then drawn without one, and still only where it changed).
+// (the frame is then drawn without one, and still only where it changed); tiles that cover
+// the drifting decoration's part of the window, or small ones that cover little of it (that
+// part then draws them again instead of blending the whole layer over it).
 struct Scene {
     bool keepsPixels;
     int tiles;
+    float tileSize = 100;
+    bool smallTiles() const { return tileSize < 50; }
 };
 
 class StillLayerOnAGpuRenderer : public ::testing::TestWithParam<Scene> {};
@@ -72,6 +76,7 @@ class StillLayerOnAGpuRenderer : public ::testing::TestWithParam<Scene> {};
 TEST_P(StillLayerOnAGpuRenderer, ShowsWhatDrawingEveryPictureShows) {
     const bool keepsPixels = GetParam().keepsPixels;
     const int tiles = GetParam().tiles;
+    const bool drawnAgain = keepsPixels && GetParam().smallTiles();
     const bool layered = tiles >= static_cast<int>(sdl::StillLayerPlan::MIN_ITEMS);
     const support::TempDir assetsDir("tangrelle-assets");
     writeSprites(assetsDir.path() + "/sprites");
@@ -100,7 +105,7 @@ TEST_P(StillLayerOnAGpuRenderer, ShowsWhatDrawingEveryPictureShows) {
     for (int i = 0; i < tiles; ++i) {
         const Color tint = i % 3 == 0 ? Color{1, 1, 1, 1} : i % 3 == 1 ? Color{1, 0.6f, 0.3f, 0.6f} : Color{0.5f, 0.8f, 1, 0.85f};
         picture(root, "test/tile", {-240.0f + 96.0f * static_cast<float>(i % 6), 300.0f - 110.0f * static_cast<float>(i / 6)},
-                {100, 100}, tint);
+                {GetParam().tileSize, GetParam().tileSize}, tint);
     }
     Node* window = root.addChild("window");
     window->position = {0, -320};
@@ -126,7 +131,10 @@ TEST_P(StillLayerOnAGpuRenderer, ShowsWhatDrawingEveryPictureShows) {
     SDL_DestroyTexture(reference);
     // Premultiplied colours in 8 bits round a little differently from blending one by one.
     EXPECT_LE(most, 2);
-    if (layered) {
+    if (layered && drawnAgain) {
+        EXPECT_GE(withLayer.stillLayerRedraws(), 1) << "no layer was made";
+        EXPECT_EQ(withLayer.fromStillLayerLastFrame(), 0) << "the layer was blended over the changed part";
+    } else if (layered) {
         EXPECT_GE(withLayer.fromStillLayerLastFrame(), tiles) << "the layer was not used";
         EXPECT_LE(withLayer.stillLayerRedraws(), 2) << "steady frames drew the layer anew";
     } else {
@@ -141,10 +149,11 @@ TEST_P(StillLayerOnAGpuRenderer, ShowsWhatDrawingEveryPictureShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllOrChangedParts, StillLayerOnAGpuRenderer,
-                         ::testing::Values(Scene{false, 24}, Scene{true, 24}, Scene{true, 4}),
+                         ::testing::Values(Scene{false, 24}, Scene{true, 24}, Scene{true, 4}, Scene{true, 24, 30}),
                          [](const ::testing::TestParamInfo<Scene>& param) {
                              return std::string(param.param.keepsPixels ? "OnlyWhereChanged" : "Whole") +
-                                    (param.param.tiles >= static_cast<int>(sdl::StillLayerPlan::MIN_ITEMS) ? "" : "WithoutLayer");
+                                    (param.param.tiles >= static_cast<int>(sdl::StillLayerPlan::MIN_ITEMS) ? "" : "WithoutLayer") +
+                                    (param.param.smallTiles() ? "SmallTiles" : "");
                          });
 
 }  // namespace

@@ -17,7 +17,11 @@
 // between animation frames and, from the game's probe, the window pixels it drew anew (a
 // frame draws only where it differs from the last one) and the redraws of its still layer.
 // TG_BENCH_SCALES=3x1,3x4 picks runs (scale x CPU throttle), TG_BENCH_SECONDS the length,
-// TG_BENCH_BUSY_ONLY=1 measures the play state only.
+// TG_BENCH_BUSY_ONLY=1 measures the play state only, TG_BENCH_RESULT_ONLY=1 the result only,
+// TG_BENCH_FLOOR_ONLY=1 the floor pages only; TG_BENCH_SHOTS=DIR saves the result screen there
+// (result-before.png, result-after.png).
+// Beside the floor: the floor with its canvas keeping its drawing between frames (as the
+// game's page asks) and the floor drawing one opaque window-size picture every frame.
 'use strict';
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
@@ -187,7 +191,7 @@ const PLAYED = [['DATA_INIT', 2], ['DATA_CLEAR_COUNT', 9], ['DATA_SCORE_CAT_0', 
   ['DATA_LATEST_STAGE_CAT_0', 9], ['DATA_MOVE_PNG', 1]];
 
 // Every screen of one page: the figures by name, in the order they are shown.
-async function gameFrames(page, url) {
+async function gameFrames(page, url, label) {
   const out = [];
   await page.goto(url);
   await S.waitReady(page);
@@ -208,10 +212,12 @@ async function gameFrames(page, url) {
   await f.down(from);
   await f.move(to);
   await S.wait(page, 0.3);
-  out.push([`busy ${BUSY.stage}, piece held still`, await frames(page, SECONDS)]);
-  // The finger circles over the board.
-  out.push([`busy ${BUSY.stage}, piece moving`,
-    await framesMoving(page, f, (i) => ({ x: to.x + 30 * Math.cos(i / 8), y: to.y + 30 * Math.sin(i / 8) }))]);
+  if (!process.env.TG_BENCH_RESULT_ONLY) {
+    out.push([`busy ${BUSY.stage}, piece held still`, await frames(page, SECONDS)]);
+    // The finger circles over the board.
+    out.push([`busy ${BUSY.stage}, piece moving`,
+      await framesMoving(page, f, (i) => ({ x: to.x + 30 * Math.cos(i / 8), y: to.y + 30 * Math.sin(i / 8) }))]);
+  }
   await f.move(from);
   await f.up();
   if (process.env.TG_BENCH_BUSY_ONLY) return { size, figures: out };
@@ -222,7 +228,9 @@ async function gameFrames(page, url) {
   for (let p = 0; p < pieces; p++) if (await S.probe(page, 'tg_probe_place', p)) await S.place(page, p);
   await S.waitNode(page, 'RES_NEXT', 15000);
   await S.wait(page, 2.0);
+  if (process.env.TG_BENCH_SHOTS) await page.screenshot({ path: path.join(process.env.TG_BENCH_SHOTS, `result-${label}.png`) });
   out.push(['result, sun turning', await frames(page, SECONDS)]);
+  if (process.env.TG_BENCH_RESULT_ONLY) return { size, figures: out.filter(([name]) => name.startsWith('result')) };
 
   // The title's main view with its drifting decorations.
   await page.goto(url + '?scene=title&ads=off');
@@ -264,13 +272,17 @@ async function run() {
       const cdp = await context.newCDPSession(page);
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
       const floor = await floorFrames(page, floorServer.url);
-      const before = beforeServer ? await gameFrames(page, beforeServer.url) : null;
-      const game = await gameFrames(page, server.url);
+      const floorKept = await floorFrames(page, floorServer.url + '?preserve');
+      const floorQuad = await floorFrames(page, floorServer.url + '?quad');
+      const before = beforeServer ? await gameFrames(page, beforeServer.url, 'before') : null;
+      const game = process.env.TG_BENCH_FLOOR_ONLY ? { size: floor.size, figures: [] } : await gameFrames(page, server.url, 'after');
       await context.close();
       fs.rmSync(profile, { recursive: true, force: true });
       out.push(`scale ${scale} (${game.size.join(' x ')} pixels; floor ${floor.size.join(' x ')})` +
         (throttle > 1 ? `, CPU throttled ${throttle}x` : ''));
       out.push('  ' + line('floor (clear + present)', floor.still, floor.size));
+      out.push('  ' + line('floor, drawing buffer kept', floorKept.still, floorKept.size));
+      out.push('  ' + line('floor + one opaque full quad', floorQuad.still, floorQuad.size));
       for (const [name, f] of game.figures) {
         const was = before && before.figures.find(([n]) => n === name);
         if (was) out.push('  ' + line(`before: ${name}`, was[1], before.size));

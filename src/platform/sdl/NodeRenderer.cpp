@@ -107,6 +107,7 @@ void NodeRenderer::drawScene(const Node* root, const Node* overlay, const Viewpo
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (!stillLayerOn_) {
+        if (!software_) markHiddenFills(nullptr);
         redrawnPixels_ = static_cast<long>(w) * h;
         shownValid_ = false;
         drawPlain(opaque, nullptr);
@@ -116,6 +117,7 @@ void NodeRenderer::drawScene(const Node* root, const Node* overlay, const Viewpo
     for (const Item& item : items_) looks_.push_back(item.layer);
     const StillLayerPlan::Frame frame = plan_.plan(looks_);
     const bool layered = frame.layer != StillLayerPlan::Layer::None && readyStillLayer(frame);
+    markHiddenFills(layered ? &frame.inLayer : nullptr);
     const auto draw = [&](const SDL_Rect* within) {
         if (layered)
             drawLayered(frame, opaque, within);
@@ -124,9 +126,13 @@ void NodeRenderer::drawScene(const Node* root, const Node* overlay, const Viewpo
     };
     std::vector<SDL_Rect> boxes;
     // The drawing calls a part of the window takes: the drawings that touch it (those in the
-    // still layer come with its one copy).
+    // still layer come with its one copy, unless that part draws them again).
     const auto callsWithin = [&](const PixelBox& box) {
-        size_t calls = layered ? 1 : 0;
+        size_t calls = 0;
+        if (layered) {
+            const LayerShare share = layerShareWithin(frame, box);
+            calls = layerDrawnDirectly(frame, share, box) ? share.drawings : 1;
+        }
         for (size_t i = 0; i < items_.size(); ++i)
             if (!(layered && frame.inLayer[i]) && items_[i].layer.box.overlaps(box)) ++calls;
         return calls;
@@ -204,16 +210,45 @@ void NodeRenderer::drawLayered(const StillLayerPlan::Frame& frame, bool opaque, 
     for (size_t i = 0; i < frame.at && i < items_.size(); ++i)
         if (!within || touches(items_[i], *within)) drawItemWithin(items_[i], within);
     setClip(std::nullopt);
-    SDL_SetTextureBlendMode(layer_, frame.opaque ? SDL_BLENDMODE_NONE : layerOver_);
-    SDL_RenderCopy(renderer_, layer_, within, within);
-    ++drawn_;
+    const PixelBox box = within ? PixelBox{within->x, within->y, within->x + within->w, within->y + within->h} : PixelBox{};
+    const bool direct = within && layerDrawnDirectly(frame, layerShareWithin(frame, box), box);
+    if (!direct) {
+        SDL_SetTextureBlendMode(layer_, frame.opaque ? SDL_BLENDMODE_NONE : layerOver_);
+        SDL_RenderCopy(renderer_, layer_, within, within);
+        ++drawn_;
+    }
     for (size_t i = frame.at; i < items_.size(); ++i) {
-        if (frame.inLayer[i])
+        if (frame.inLayer[i] && !direct)
             ++fromLayer_;
         else if (!within || touches(items_[i], *within))
             drawItemWithin(items_[i], within);
     }
     setClip(std::nullopt);
+}
+
+// The drawings of the still layer that touch `box`, and the pixels of `box` they cover
+// (counted once per drawing).
+NodeRenderer::LayerShare NodeRenderer::layerShareWithin(const StillLayerPlan::Frame& frame, const PixelBox& box) const {
+    LayerShare share;
+    for (size_t i = frame.at; i < items_.size(); ++i) {
+        if (!frame.inLayer[i] || !items_[i].layer.box.overlaps(box)) continue;
+        const PixelBox& b = items_[i].layer.box;
+        share.pixels += static_cast<long>(std::min(b.x1, box.x1) - std::max(b.x0, box.x0)) *
+                        (std::min(b.y1, box.y1) - std::max(b.y0, box.y0));
+        ++share.drawings;
+    }
+    return share;
+}
+
+// A translucent layer is blended over every pixel of a changed part; where its drawings
+// cover little of that part (a large picture turning under a few small ones), drawing
+// them again blends far fewer pixels. An opaque layer also stands in for the clear and the
+// background, so it is always copied. Past two fifths of the part, drawing again lost frames
+// on the busy play screen (more drawing calls, and parts joined into larger ones).
+bool NodeRenderer::layerDrawnDirectly(const StillLayerPlan::Frame& frame, const LayerShare& share, const PixelBox& box) {
+    constexpr size_t MOST_DRAWINGS = 24;
+    const long area = static_cast<long>(box.x1 - box.x0) * (box.y1 - box.y0);
+    return !frame.opaque && share.drawings <= MOST_DRAWINGS && share.pixels * 5 < area * 2;
 }
 
 // The boxes of the window where this frame differs from the one it shows: where a drawing
@@ -298,10 +333,12 @@ void NodeRenderer::drawItemWithin(const Item& item, const SDL_Rect* within) {
     SDL_Rect clip = *within;
     if (item.clip && !SDL_IntersectRect(&*item.clip, within, &clip)) return;
     setClip(clip);
+    hidden_ = item.hidden ? &*item.hidden : nullptr;
     if (item.text)
         drawText(*item.node, item.p);
     else
         drawPicture(*item.node, item.p, item.background);
+    hidden_ = nullptr;
 }
 
 // Makes the still layer's texture ready for the frame, drawing it anew when the plan says
@@ -350,10 +387,79 @@ bool NodeRenderer::readyStillLayer(const StillLayerPlan::Frame& frame) {
 
 void NodeRenderer::drawItem(const Item& item) {
     setClip(item.clip);
+    hidden_ = item.hidden ? &*item.hidden : nullptr;
     if (item.text)
         drawText(*item.node, item.p);
     else
         drawPicture(*item.node, item.p, item.background);
+    hidden_ = nullptr;
+}
+
+// For each opaque plain fill drawn into the window (not into the still layer, whose later
+// drawings may move away), the largest part that an opaque picture drawn after it in the
+// same pass covers: the result screen's backdrop under its turning sun. What is drawn in
+// between is covered there too, so leaving the fill out changes no pixel.
+void NodeRenderer::markHiddenFills(const std::vector<bool>* inLayer) {
+    const auto inWindowPass = [&](size_t i) { return !inLayer || !(*inLayer)[i]; };
+    std::optional<SDL_Rect> largest;   // the largest core of the drawings after i
+    long largestArea = 0;
+    for (size_t i = items_.size(); i-- > 0;) {
+        Item& item = items_[i];
+        item.hidden.reset();
+        if (!inWindowPass(i)) continue;
+        const bool fill = !item.text && item.node->picture == "ui/white" && item.p.angle == 0.0f &&
+                          channel(item.node->color.a) == 255;
+        if (fill && largest) item.hidden = largest;
+        if (const std::optional<SDL_Rect> core = opaqueCore(item)) {
+            const long area = static_cast<long>(core->w) * core->h;
+            if (area > largestArea) {
+                largest = core;
+                largestArea = area;
+            }
+        }
+    }
+}
+
+// The window pixels that a picture surely paints with its own opaque pixels (drawn without
+// blending): its box less two pixels at each edge, or when turned, the upright square in its
+// middle. None for texts, fills, tinted or translucent pictures and the grown background.
+std::optional<SDL_Rect> NodeRenderer::opaqueCore(const Item& item) {
+    const Node& node = *item.node;
+    if (software_ || item.text || item.background || node.picture.empty() || node.picture == "ui/white") return std::nullopt;
+    if (channel(node.color.r) != 255 || channel(node.color.g) != 255 || channel(node.color.b) != 255 ||
+        channel(node.color.a) != 255)
+        return std::nullopt;
+    const Placement& p = item.p;
+    if (p.w < 8.0f || p.h < 8.0f) return std::nullopt;
+    const int rw = PictureCache::rasterSize(p.w), rh = PictureCache::rasterSize(p.h);
+    if (!pictures_.get(node.picture, rw, rh).opaque) return std::nullopt;
+    float hw = p.w / 2.0f - 2.0f, hh = p.h / 2.0f - 2.0f;
+    if (p.angle != 0.0f) {
+        const float rad = p.angle / RAD_TO_DEG;
+        hw = hh = std::min(p.w, p.h) / 2.0f / (std::fabs(std::cos(rad)) + std::fabs(std::sin(rad))) - 2.0f;
+    }
+    SDL_Rect core{static_cast<int>(std::ceil(p.cx - hw)), static_cast<int>(std::ceil(p.cy - hh)), 0, 0};
+    core.w = static_cast<int>(std::floor(p.cx + hw)) - core.x;
+    core.h = static_cast<int>(std::floor(p.cy + hh)) - core.y;
+    if (item.clip && !SDL_IntersectRect(&*item.clip, &core, &core)) return std::nullopt;
+    if (core.w <= 0 || core.h <= 0) return std::nullopt;
+    return core;
+}
+
+// Fills `box` but for `hole`: the bands above and below it, and beside it between them.
+void NodeRenderer::fillAround(const SDL_FRect& box, const SDL_Rect& hole) {
+    const float x0 = std::max(box.x, static_cast<float>(hole.x)), x1 = std::min(box.x + box.w, static_cast<float>(hole.x + hole.w));
+    const float y0 = std::max(box.y, static_cast<float>(hole.y)), y1 = std::min(box.y + box.h, static_cast<float>(hole.y + hole.h));
+    if (x1 <= x0 || y1 <= y0) {
+        SDL_RenderFillRectF(renderer_, &box);
+        return;
+    }
+    const SDL_FRect parts[4] = {{box.x, box.y, box.w, y0 - box.y},
+                                {box.x, y1, box.w, box.y + box.h - y1},
+                                {box.x, y0, x0 - box.x, y1 - y0},
+                                {x1, y0, box.x + box.w - x1, y1 - y0}};
+    for (const SDL_FRect& part : parts)
+        if (part.w > 0.0f && part.h > 0.0f) SDL_RenderFillRectF(renderer_, &part);
 }
 
 void NodeRenderer::setClip(const std::optional<SDL_Rect>& clip) {
@@ -578,7 +684,10 @@ void NodeRenderer::drawPicture(const Node& node, const Placement& placement, boo
         SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : blendMode_);
         SDL_SetRenderDrawColor(renderer_, channel(node.color.r), channel(node.color.g), channel(node.color.b), a);
         const SDL_FRect box{p.cx - p.w / 2.0f, p.cy - p.h / 2.0f, p.w, p.h};
-        SDL_RenderFillRectF(renderer_, &box);
+        if (hidden_ && a == 255)
+            fillAround(box, *hidden_);
+        else
+            SDL_RenderFillRectF(renderer_, &box);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         ++drawn_;
         return;

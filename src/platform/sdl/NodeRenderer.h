@@ -94,7 +94,13 @@ private:
         Placement p;
         std::optional<SDL_Rect> clip;
         LayerItem layer;   // its look and the pixels it may touch
+        // A plain fill drawn into the window: the part that a later opaque picture of the
+        // same pass hides, left unfilled.
+        std::optional<SDL_Rect> hidden;
     };
+    void markHiddenFills(const std::vector<bool>* inLayer);
+    std::optional<SDL_Rect> opaqueCore(const Item& item);
+    void fillAround(const SDL_FRect& box, const SDL_Rect& hole);
     void drawScene(const Node* root, const Node* overlay, const Viewport& viewport);
     void gather(const Node& root, const Viewport& viewport, bool isScreenRoot);
     void gatherNode(const Node& node, const Transform& parentWorld, bool background);
@@ -102,6 +108,12 @@ private:
     void drawItem(const Item& item);
     bool readyStillLayer(const StillLayerPlan::Frame& frame);
     void drawLayered(const StillLayerPlan::Frame& frame, bool opaque, const SDL_Rect* within);
+    struct LayerShare {
+        size_t drawings = 0;
+        long pixels = 0;
+    };
+    LayerShare layerShareWithin(const StillLayerPlan::Frame& frame, const PixelBox& box) const;
+    static bool layerDrawnDirectly(const StillLayerPlan::Frame& frame, const LayerShare& share, const PixelBox& box);
     void drawPlain(bool opaque, const SDL_Rect* within);
     static bool touches(const Item& item, const SDL_Rect& within);
     void clearWithin(const SDL_Rect* within);
@@ -136,6 +148,7 @@ private:
     std::optional<SDL_Rect> clip_;
     int drawn_ = 0;
     const Node* cover_ = nullptr;   // nothing is drawn until this node is reached
+    const SDL_Rect* hidden_ = nullptr;   // of the fill being drawn, see Item::hidden
     bool warming_ = false;          // inside warmTree
     bool warmCut_ = false;          // its budget ran out
     std::chrono::steady_clock::time_point warmUntil_;
