@@ -26,10 +26,10 @@ fi
 # the lock of the unwind tables that the slow unwinder needs), and it takes twice the time.
 pictures='^Sprites\.'
 # The tests on a GPU renderer (Mesa's software OpenGL through the offscreen driver: the
-# picture cache's and the still layer's) end with leaks inside the GL driver, which is
-# unloaded before the leak check runs: its frames read "<unknown module>" and no suppression
-# can name them. Those tests run with leak detection off; every other check stays on.
-gpu='^PictureCacheOnAGpuRenderer\.|StillLayerOnAGpuRenderer\.'
+# suites named ...OnAGpuRenderer) end with leaks inside the GL driver, which is unloaded
+# before the leak check runs: its frames read "<unknown module>" and no suppression can name
+# them. Those tests run with leak detection off; every other check stays on.
+gpu='OnAGpuRenderer\.'
 ASAN_OPTIONS=$common:fast_unwind_on_malloc=0:malloc_context_size=10 run -R "$pictures"
 ASAN_OPTIONS=${common/detect_leaks=1/detect_leaks=0} run -R "$gpu"
 ASAN_OPTIONS=$common run -E "$pictures|$gpu"

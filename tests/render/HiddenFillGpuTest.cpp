@@ -60,7 +60,7 @@ std::unique_ptr<Node> scene(const std::string& fill, float angle, Vec2 squareAt)
     return made;
 }
 
-TEST(FillUnderAnOpaquePicture, ShowsWhatFillingAllOfItShows) {
+TEST(HiddenFillOnAGpuRenderer, ShowsWhatFillingAllOfItShows) {
     const support::TempDir assetsDir("tangrelle-assets");
     const std::string head = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">";
     writeText(assetsDir.path() + "/sprites/test/bg.svg",
