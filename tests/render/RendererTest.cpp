@@ -199,6 +199,34 @@ TEST_F(Renderer, DrawsTextAlignedToTheNodeInBothScripts) {
     }
 }
 
+// While a fade covers the switch, the next screen's preview has its pictures and texts made
+// after each frame is shown; the next screen's first frame then makes none of them.
+TEST_F(Renderer, NextScreensPicturesAndTextsAreMadeBeforeItsFirstFrame) {
+    RenderRig rig(640, 1136, assets);
+    ASSERT_TRUE(rig.ok) << rig.error;
+    rig.startFixture([](Node& root) { square(root, "test/white", {0, 0}, {640, 1136}); });
+    rig.director.registerScene("Next", [](Services& s, const Viewport& v) {
+        return std::make_unique<FixtureScreen>(s, v, [](Node& root) {
+            square(root, "test/halves", {0, 200}, {300, 300}).rotation = 30.0f;
+            Node* label = root.addChild("label");
+            label->position = {0, -200};
+            label->setText("Level 9");
+            label->text->size = 38;
+            label->text->color = {0, 0, 0, 1};
+        }, nullptr);
+    });
+    rig.show();
+    rig.director.prepareScene("Next");
+    rig.show(3);   // the fade's frames, each warming after it is shown
+    rig.director.start("Next");
+    const sdl::FrontEnd::DrawStats before = rig.frontEnd->drawStats();
+    rig.frontEnd->frame(1.0f / 60.0f);
+    const sdl::FrontEnd::DrawStats after = rig.frontEnd->drawStats();
+    EXPECT_GE(after.drawnLastFrame, 2);
+    EXPECT_EQ(after.picturesRasterized - before.picturesRasterized, 0);
+    EXPECT_EQ(after.textsRendered - before.textsRendered, 0);
+}
+
 // The graphics device gone: its textures only (a reset device), or the whole device until it
 // comes back (a page's lost WebGL context, after which the window and renderer are made
 // anew). Either way the frames after it show what they showed before, and a rebuilt window

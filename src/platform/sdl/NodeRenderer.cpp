@@ -184,14 +184,21 @@ bool NodeRenderer::warmTree(const Node& root, const Viewport& viewport, double b
     warmUntil_ = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                          std::chrono::duration<double, std::milli>(budgetMs));
     warmCut_ = false;
-    // Gathering makes the texts (their size places them); the pictures are made below. The
-    // frame's own gathered drawings are kept aside meanwhile.
+    // The gathered drawings' pictures and texts are made here (with the still layer on,
+    // gathering has made the texts already: their size places them). The frame's own
+    // gathered drawings are kept aside meanwhile.
     std::vector<Item> frameItems;
     frameItems.swap(items_);
     gather(root, viewport, true);
     for (const Item& item : items_) {
         if (warmTimeUp()) break;
-        if (!item.text) drawPicture(*item.node, item.p, item.background);
+        if (item.text) {
+            TextCache::Rendered made;
+            SDL_FRect where;
+            textPlace(*item.node, item.p, made, where);
+        } else {
+            drawPicture(*item.node, item.p, item.background);
+        }
     }
     items_.swap(frameItems);
     warming_ = false;
