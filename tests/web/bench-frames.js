@@ -23,14 +23,12 @@
 // Beside the floor: the floor with its canvas keeping its drawing between frames (as the
 // game's page asks) and the floor drawing one opaque window-size picture every frame.
 'use strict';
-const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const S = require('./support');
 
-const ROOT = path.resolve(__dirname, '..', '..');
-const FLOOR_DIR = path.join(ROOT, 'build-web', 'floor');
+const { buildFloor } = require('./floor/build');
 const CORES = process.env.TG_BENCH_CORES || '0,1,2';
 const SECONDS = Number(process.env.TG_BENCH_SECONDS || 5);
 const BUSY = { stage: '9-9', drops: [2, 4], held: 1 };
@@ -52,29 +50,6 @@ const COUNT_DRAWS = `(() => {
   Object.defineProperty(self, '__tgDraws', { get: () => n });
   Object.defineProperty(self, '__tgTargets', { get: () => targets });
 })();`;
-
-function libsPrefix() {
-  return execFileSync('bash', [path.join(ROOT, 'scripts', 'web', 'libs.sh'), '--print'], { encoding: 'utf8' }).trim();
-}
-
-// Builds the floor page when floor.c or its shell is newer than the build.
-function buildFloor() {
-  const out = path.join(FLOOR_DIR, 'index.html');
-  const sources = ['floor.c', 'floor.html'].map((f) => path.join(__dirname, 'floor', f));
-  if (fs.existsSync(out) && sources.every((f) => fs.statSync(f).mtimeMs < fs.statSync(out).mtimeMs)) return FLOOR_DIR;
-  fs.mkdirSync(FLOOR_DIR, { recursive: true });
-  const prefix = libsPrefix();
-  const funcs = path.join(FLOOR_DIR, 'library-funcs.json');
-  // What SDL2's own emscripten code calls (the game's link names the same).
-  fs.writeFileSync(funcs, '["$autoResumeAudioContext", "$dynCall"]\n');
-  execFileSync('emcc', [sources[0], '-O2', `-I${prefix}/include/SDL2`, `${prefix}/lib/libSDL2.a`,
-    '-sMAX_WEBGL_VERSION=2', '-sMINIFY_HTML=0', `-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${funcs}`,
-    '--shell-file', sources[1], '-o', out], {
-    stdio: 'inherit',
-    env: { ...process.env, NODE_PATH: '/usr/share/nodejs' + (process.env.NODE_PATH ? ':' + process.env.NODE_PATH : '') },
-  });
-  return FLOOR_DIR;
-}
 
 // A chromium that runs on CORES only (its GPU and renderer processes inherit the mask).
 function pinnedChromium() {

@@ -13,11 +13,9 @@
 // - the loading bar: the first paint (it is there from it) and when it reached half and all;
 // - the peak wasm heap after playing a busy stage to its end (the heap only grows).
 'use strict';
-const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const zlib = require('node:zlib');
 const S = require('./support');
 
 const RUNS = Number((process.argv.find((a) => a.startsWith('--runs=')) || '--runs=3').split('=')[1]);
@@ -27,8 +25,7 @@ const NETWORKS = [
   { name: '9 Mbps / 40 ms', down: 9e6, up: 9e6, rtt: 40 },
   { name: 'slow phone, gzip only', down: 1.6e6, up: 0.75e6, rtt: 150, encoding: 'gzip' },
 ];
-const FLOOR_SRC = path.join(__dirname, 'floor');
-const FLOOR_DIR = path.join(S.ROOT, 'build-web', 'floor');
+const { buildFloor, FLOOR_DIR } = require('./floor/build');
 
 const stats = (a) => {
   const s = [...a].sort((x, y) => x - y);
@@ -38,30 +35,6 @@ const mmm = (a, digits = 0) => {
   const s = stats(a);
   return `${s.min.toFixed(digits)} / ${s.median.toFixed(digits)} / ${s.max.toFixed(digits)}`;
 };
-
-// The floor page, rebuilt when its sources are newer than it.
-function buildFloor() {
-  const out = path.join(FLOOR_DIR, 'index.html');
-  const sources = ['floor.c', 'shell.html'].map((n) => path.join(FLOOR_SRC, n));
-  if (fs.existsSync(out) && sources.every((f) => fs.statSync(f).mtimeMs < fs.statSync(out).mtimeMs)) return;
-  fs.mkdirSync(FLOOR_DIR, { recursive: true });
-  const env = { ...process.env, NODE_PATH: '/usr/share/nodejs' + (process.env.NODE_PATH ? ':' + process.env.NODE_PATH : '') };
-  const prefix = execFileSync('bash', [path.join(S.ROOT, 'scripts', 'web', 'libs.sh'), '--print'], { env }).toString().trim();
-  const sdl = execFileSync('pkg-config', ['--cflags', '--libs', 'sdl2'],
-    { env: { ...env, PKG_CONFIG_LIBDIR: path.join(prefix, 'lib', 'pkgconfig'), PKG_CONFIG_PATH: '' } })
-    .toString().trim().split(/\s+/);
-  // The game's link options (cmake/Web.cmake) that apply to a page without data.
-  execFileSync('emcc', ['-Oz', '-flto', '-sENVIRONMENT=web', '-sMAX_WEBGL_VERSION=2', '-sMINIFY_HTML=0',
-    '-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=["$autoResumeAudioContext","$dynCall"]',
-    '--shell-file', sources[1], sources[0], ...sdl, '-o', out], { env, stdio: 'inherit' });
-  for (const name of fs.readdirSync(FLOOR_DIR)) {
-    if (/\.(gz|br)$/.test(name)) continue;
-    const raw = fs.readFileSync(path.join(FLOOR_DIR, name));
-    fs.writeFileSync(path.join(FLOOR_DIR, name + '.gz'), zlib.gzipSync(raw, { level: 9 }));
-    fs.writeFileSync(path.join(FLOOR_DIR, name + '.br'),
-      zlib.brotliCompressSync(raw, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }));
-  }
-}
 
 // Sizes of the built files of a folder: raw, gzip and brotli (the files beside them).
 function builtSizes(dir, names) {
