@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace tangrelle::rendertest {
 
@@ -30,5 +34,21 @@ struct GpuWindow {
         if (videoUp) SDL_VideoQuit();
     }
 };
+
+// The renderer's current target as RGBA pixels, `width` x `height`.
+inline std::vector<uint32_t> readPixels(SDL_Renderer* renderer, int width, int height) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(width * height), 0);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(), width * 4);
+    return pixels;
+}
+
+// Largest difference of any channel between two frames of RGBA pixels.
+inline int largestDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    int most = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (int shift = 0; shift < 32; shift += 8)
+            most = std::max(most, std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF)));
+    return most;
+}
 
 }  // namespace tangrelle::rendertest

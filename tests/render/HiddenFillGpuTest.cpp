@@ -20,19 +20,9 @@ namespace {
 
 constexpr int W = 180, H = 320;
 
-int largestDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-    int most = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        for (int shift = 0; shift < 32; shift += 8)
-            most = std::max(most, std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF)));
-    return most;
-}
-
 std::vector<uint32_t> drawn(SDL_Renderer* renderer, sdl::NodeRenderer& nodes, const Node& root, const Viewport& v) {
     nodes.drawFrame(&root, nullptr, v);
-    std::vector<uint32_t> pixels(static_cast<size_t>(W * H), 0);
-    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(), W * 4);
-    return pixels;
+    return readPixels(renderer, W, H);
 }
 
 // The scene with `fill` as its fill: a small first drawing (so that the fill is not the

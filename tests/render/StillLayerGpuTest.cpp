@@ -40,22 +40,12 @@ Node* picture(Node& parent, const std::string& id, Vec2 at, Vec2 size, Color col
     return n;
 }
 
-// Largest difference of any channel between two frames of RGBA pixels.
-int largestDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-    int most = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        for (int shift = 0; shift < 32; shift += 8)
-            most = std::max(most, std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF)));
-    return most;
-}
-
 // Draws the frame into `target` (nullptr: the window) and reads it back.
 std::vector<uint32_t> drawn(SDL_Renderer* renderer, SDL_Texture* target, sdl::NodeRenderer& nodes, const Node& root,
                             const Viewport& v) {
     SDL_SetRenderTarget(renderer, target);
     nodes.drawFrame(&root, nullptr, v);
-    std::vector<uint32_t> pixels(static_cast<size_t>(W * H), 0);
-    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(), W * 4);
+    std::vector<uint32_t> pixels = readPixels(renderer, W, H);
     SDL_SetRenderTarget(renderer, nullptr);
     return pixels;
 }
