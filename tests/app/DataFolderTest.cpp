@@ -74,6 +74,9 @@ protected:
         return run("sh '" + dir + "/play.sh'");
     }
     std::string log() const { return readAll(dir + "/game.log"); }
+    // The running game's process id, in the shell (for holding it still with SIGSTOP while an
+    // action changes the folder under it, so that the game cannot write between two steps).
+    std::string gamePid() const { return "$(pgrep -f -- '--stage 1-2 --script " + dir + "/clears.txt')"; }
 
     std::string dir, data;
 };
@@ -104,7 +107,12 @@ TEST_F(DataFolder, RemovedWhileTheGameRunsKeepsEveryClear) {
 // A folder that cannot be made again (a file took its place): the game tells the player,
 // goes on, and at quit says that the progress could not be saved, with exit code 1.
 TEST_F(DataFolder, ProgressThatCannotBeSavedAtQuitIsSaidAndExitsWithOne) {
-    EXPECT_EQ(playAndAct(1, "rm -rf '" + data + "'; echo in-the-way > '" + data + "'"), 1) << log();
+    // Held still meanwhile: a write between the removal and the file would make the folder again.
+    const std::string pid = gamePid();
+    EXPECT_EQ(playAndAct(1, "kill -STOP " + pid + "; rm -rf '" + data + "'; echo in-the-way > '" + data +
+                                "'; kill -CONT " + pid),
+              1)
+        << log();
     EXPECT_NE(log().find("cannot write now; keeping the changes in memory"), std::string::npos) << log();
     EXPECT_NE(log().find("tangrelle: progress could not be saved at quit"), std::string::npos) << log();
     EXPECT_EQ(readAll(data), "in-the-way\n");
@@ -134,7 +142,7 @@ TEST_F(DataFolder, ADeletedLockLetsBothCopiesSaveEveryClear) {
     // has opened its window (it logs "Video:"); the second's script starts with a long wait
     // so that it still holds the lock at the first copy's next write.
     std::ofstream(dir + "/second.txt") << "wait 30\n" << eightClears();
-    const std::string first = "$(pgrep -f -- '--stage 1-2 --script " + dir + "/clears.txt')";
+    const std::string first = gamePid();
     const std::string second =
         "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" TANGRELLE_BINARY_DIR "/tangrelle' --debug --data-dir '" + data +
         "' --seed 11 --ads off --stage 2-1 --script '" + dir + "/second.txt' > '" + dir + "/second.log' 2>&1; echo $? > '" +
