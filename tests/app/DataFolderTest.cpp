@@ -13,6 +13,7 @@
 
 #include "platform/store/SqliteStore.h"
 #include "support/ServiceDoubles.h"
+#include "support/FilesAndShell.h"
 #include "support/TempDir.h"
 #include "rules/Const.h"
 #include "storage/Progress.h"
@@ -20,17 +21,10 @@
 namespace tangrelle {
 namespace {
 
+using support::readAll;
+using support::runShell;
+
 namespace fs = std::filesystem;
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-int run(const std::string& command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // Stages 2 to 9 of level 1 cleared one after another (started with --stage 1-2).
 std::string eightClears() {
@@ -71,7 +65,7 @@ protected:
             "  case \"$line\" in 'exit '*) exit \"${line#exit }\";; esac\n"
             "done; exit 99; }\n";
         std::ofstream(dir + "/play.sh") << script;
-        return run("sh '" + dir + "/play.sh'");
+        return runShell("sh '" + dir + "/play.sh'");
     }
     std::string log() const { return readAll(dir + "/game.log"); }
     // The running game's process id, in the shell (for holding it still with SIGSTOP while an

@@ -9,22 +9,16 @@
 #include <iterator>
 #include <string>
 
+#include "support/FilesAndShell.h"
 #include "support/TempDir.h"
 
 namespace tangrelle {
 namespace {
 
+using support::readAll;
+using support::runShell;
+
 namespace fs = std::filesystem;
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-int run(const std::string& command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // The prefix is kept after a failure, to look at what was installed.
 class Install : public ::testing::Test {
@@ -39,7 +33,7 @@ TEST_F(Install, PutsTheGameItsDataAndItsDesktopEntryInPlace) {
     const std::string& dir = folder.path();
     ASSERT_FALSE(dir.empty());
     const std::string prefix = dir + "/prefix";
-    ASSERT_EQ(run("cmake --install '" TANGRELLE_BINARY_DIR "' --prefix '" + prefix + "' > '" +
+    ASSERT_EQ(runShell("cmake --install '" TANGRELLE_BINARY_DIR "' --prefix '" + prefix + "' > '" +
                   dir + "/install.log' 2>&1"),
               0)
         << readAll(dir + "/install.log");
@@ -54,15 +48,15 @@ TEST_F(Install, PutsTheGameItsDataAndItsDesktopEntryInPlace) {
         EXPECT_TRUE(fs::is_regular_file(path)) << path;
     EXPECT_EQ(readAll(share + "/sprites/icon.svg"), readAll(TANGRELLE_SOURCE_DIR "/assets/sprites/icon.svg"));
 
-    if (run("command -v desktop-file-validate > /dev/null") == 0) {
-        EXPECT_EQ(run("desktop-file-validate '" + prefix + "/share/applications/tangrelle.desktop'"), 0);
+    if (runShell("command -v desktop-file-validate > /dev/null") == 0) {
+        EXPECT_EQ(runShell("desktop-file-validate '" + prefix + "/share/applications/tangrelle.desktop'"), 0);
     }
 
     // The installed game reads its data beside it: mark its share picture and find the mark
     // in the copy it makes into a fresh data folder.
     std::ofstream(share + "/icon.png", std::ios::binary) << "installed icon";
     const std::string data = dir + "/data";
-    ASSERT_EQ(run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + prefix +
+    ASSERT_EQ(runShell("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + prefix +
                   "/bin/tangrelle' --data-dir '" + data + "' --frames 5 > '" + dir +
                   "/run.log' 2>&1"),
               0)

@@ -13,15 +13,13 @@
 #include "rules/Const.h"
 #include "storage/ProgressTransfer.h"
 #include "support/ServiceDoubles.h"
+#include "support/FilesAndShell.h"
 #include "support/TempDir.h"
 
 namespace tangrelle {
 namespace {
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using support::readAll;
 
 struct Exit {
     int code = -1;

@@ -18,23 +18,16 @@
 #include "rules/ListFormats.h"
 #include "storage/Progress.h"
 #include "support/ServiceDoubles.h"
+#include "support/FilesAndShell.h"
 #include "support/TempDir.h"
 
 namespace tangrelle {
 namespace {
 
+using support::readAll;
+using support::runShell;
+
 namespace fs = std::filesystem;
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// Runs a shell command line and returns its exit code (-1 when it did not exit normally).
-int run(const std::string& command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 class Session : public ::testing::Test {
 protected:
@@ -52,7 +45,7 @@ protected:
              const std::string& binary = TANGRELLE_BINARY_DIR "/tangrelle") {
         const std::string file = dir + "/" + name + ".txt";
         std::ofstream(file) << script;
-        return run("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + binary + "' --data-dir '" + data +
+        return runShell("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + binary + "' --data-dir '" + data +
                    "' --seed 11 " + flags + " --script '" + file + "' > '" + dir + "/" + name + ".log' 2>&1");
     }
     std::string log(const std::string& name) { return readAll(dir + "/" + name + ".log"); }
@@ -215,7 +208,7 @@ TEST_F(Session, AHugeWaitIsHeldAtTheLimit) {
 // and writes the first-run setup and that choice once there is room. Runs in a private
 // mount namespace on a 1 MB tmpfs, so only as root; skipped elsewhere.
 TEST_F(Session, AFullDiskAtStartIsNoReasonToStop) {
-    if (geteuid() != 0 || run("unshare -m true >/dev/null 2>&1") != 0)
+    if (geteuid() != 0 || runShell("unshare -m true >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "needs root and mount namespaces";
     const std::string script = dir + "/long.txt";
     std::ofstream(script) << "wait 40\nquit\n";
@@ -232,7 +225,7 @@ TEST_F(Session, AFullDiskAtStartIsNoReasonToStop) {
         "rm '" + mnt + "/fill'; wait $pid; code=$?;"
         "cp '" + mnt + "/data/settings.db' '" + dir + "/settings.db'; exit $code";
     std::ofstream(dir + "/full.sh") << shell << "\n";
-    ASSERT_EQ(run("unshare -m sh '" + dir + "/full.sh'"), 0) << log("full");
+    ASSERT_EQ(runShell("unshare -m sh '" + dir + "/full.sh'"), 0) << log("full");
     const std::string output = log("full");
     EXPECT_NE(output.find("cannot write now"), std::string::npos) << output;
     EXPECT_EQ(output.find("not writable"), std::string::npos) << output;

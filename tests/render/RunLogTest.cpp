@@ -6,15 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/sdl/RunLog.h"
+#include "support/FilesAndShell.h"
 #include "support/TempDir.h"
 
 namespace tangrelle {
 namespace {
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using support::readAll;
 
 struct Folder : support::TempDir {
     Folder() : support::TempDir("tangrelle-runlog") {}
