@@ -64,10 +64,6 @@ def accepted_encodings(header):
 
 
 class PageHandler(http.server.SimpleHTTPRequestHandler):
-    # Keep-alive, as a real host answers: over HTTP/1.0 every file would pay a new connection's
-    # round trip, which the slow-network load figures would count. Every answer here says its
-    # length (files, their compressed copies, errors, redirects), as HTTP/1.1 needs.
-    protocol_version = "HTTP/1.1"
     policy = ""
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".webmanifest": "application/manifest+json",
