@@ -1,6 +1,8 @@
 // Which drawings of a frame the still layer takes, and when it is drawn anew.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,39 @@ TEST(StillLayerPlan, ForgettingTheTextureDrawsTheLayerAnew) {
     settle(plan, items);
     plan.forget();
     EXPECT_EQ(plan.plan(items).layer, Layer::Redraw);
+}
+
+// The grid that answers whether a box touches any of those drawn directly answers as testing
+// each would: boxes of every size, touching edges (which do not overlap), empty ones, and
+// ones reaching past the extent it was fitted to.
+TEST(StillLayerPlan, BoxGridAnswersAsTestingEachBox) {
+    std::mt19937 random(11);
+    const auto box = [&](int spread) {
+        const int x = static_cast<int>(random() % static_cast<unsigned>(spread)) - 40;
+        const int y = static_cast<int>(random() % static_cast<unsigned>(spread)) - 40;
+        const int w = static_cast<int>(random() % 90), h = static_cast<int>(random() % 90);
+        return PixelBox{x, y, x + w, y + h};
+    };
+    for (int round = 0; round < 50; ++round) {
+        std::vector<LayerItem> frame;
+        for (int i = 0; i < 40; ++i) frame.push_back({static_cast<uint64_t>(i), box(1200)});
+        StillLayerPlan::BoxGrid grid;
+        grid.reset(frame);
+        std::vector<PixelBox> added;
+        for (int i = 0; i < 30; ++i) {
+            const PixelBox asked = box(1400);
+            const bool any = std::any_of(added.begin(), added.end(), [&](const PixelBox& b) { return asked.overlaps(b); });
+            ASSERT_EQ(grid.overlapsAny(asked), any) << "round " << round << ", box " << i;
+            if (random() % 3 == 0) {
+                grid.add(asked);
+                added.push_back(asked);
+            }
+        }
+        const PixelBox left{-10, 0, 0, 10}, right{0, 0, 10, 10};
+        grid.clear();
+        grid.add(left);
+        EXPECT_FALSE(grid.overlapsAny(right)) << "boxes that share an edge do not overlap";
+    }
 }
 
 }  // namespace

@@ -19,7 +19,8 @@
 // TG_BENCH_SCALES=3x1,3x4 picks runs (scale x CPU throttle), TG_BENCH_SECONDS the length,
 // TG_BENCH_BUSY_ONLY=1 measures the play state only, TG_BENCH_RESULT_ONLY=1 the result only,
 // TG_BENCH_FLOOR_ONLY=1 the floor pages only; TG_BENCH_SHOTS=DIR saves the result screen there
-// (result-before.png, result-after.png).
+// (result-before.png, result-after.png); TG_BENCH_DRAWS=1 lists the draw calls of each figure's
+// frame with the most (the bound texture's size, the quads, whether blended and scissored).
 // Beside the floor: the floor with its canvas keeping its drawing between frames (as the
 // game's page asks) and the floor drawing one opaque window-size picture every frame.
 'use strict';
@@ -49,6 +50,25 @@ const COUNT_DRAWS = `(() => {
   }
   Object.defineProperty(self, '__tgDraws', { get: () => n });
   Object.defineProperty(self, '__tgTargets', { get: () => targets });
+})();`;
+
+// With TG_BENCH_DRAWS: every draw call of the page logged, taken frame by frame.
+const LOG_DRAWS = `(() => {
+  let log = [], ids = new WeakMap(), next = 1, sizes = {}, bound = 0, blend = false, scissor = false, target = 'window';
+  for (const C of [self.WebGLRenderingContext, self.WebGL2RenderingContext]) {
+    if (!C) continue;
+    const P = C.prototype;
+    const wrap = (f, g) => { const o = P[f]; P[f] = function (...a) { g.apply(this, a); return o.apply(this, a); }; };
+    const id = (t) => { if (!t) return 0; if (!ids.has(t)) ids.set(t, next++); return ids.get(t); };
+    wrap('bindTexture', (kind, t) => { bound = id(t); });
+    wrap('texImage2D', (...a) => { if (a.length >= 8) sizes[bound] = a[3] + 'x' + a[4]; });
+    wrap('enable', (c) => { if (c === 0x0C11) scissor = true; if (c === 0x0BE2) blend = true; });
+    wrap('disable', (c) => { if (c === 0x0C11) scissor = false; if (c === 0x0BE2) blend = false; });
+    wrap('bindFramebuffer', (kind, f) => { target = f ? 'texture' : 'window'; });
+    wrap('drawArrays', (mode, first, count) => log.push(target + ' ' + (sizes[bound] || 'untextured') + ' x' + count / 6 +
+      (blend ? ' blended' : ' opaque') + (scissor ? ' scissored' : '')));
+  }
+  self.__tgTakeDraws = () => { const l = log; log = []; return l; };
 })();`;
 
 // A chromium that runs on CORES only (its GPU and renderer processes inherit the mask).
@@ -81,15 +101,16 @@ function frames(page, seconds, during) {
   return Promise.all([page.evaluate((seconds) => new Promise((resolve) => {
     const stamps = [], draws = [], targets = [], drawing = [];
     const game = self.Module && Module.tangrelle && Module.tangrelle.app;
-    const work = [];
+    const work = [], logs = [];
     function tick(t) {
+      if (self.__tgTakeDraws) logs.push(self.__tgTakeDraws());
       if (game) work.push(Module.tangrelle.frames.work[Module.tangrelle.frames.work.length - 1]);
       stamps.push(t);
       draws.push(self.__tgDraws);
       targets.push(self.__tgTargets);
       if (game) drawing.push(Module.ccall('tg_probe_drawing', 'string', ['number'], [game]).split(' ').map(Number));
       if (t - stamps[0] < seconds * 1000) requestAnimationFrame(tick);
-      else resolve({ stamps, draws, targets, drawing, work });
+      else resolve({ stamps, draws, targets, drawing, work, logs });
     }
     requestAnimationFrame(tick);
   }), seconds), during ? during() : null]).then(([r]) => {
@@ -108,6 +129,11 @@ function frames(page, seconds, during) {
     }
     // The game's own time in each frame (its tick and drawing calls, not the GPU's fill).
     if (r.work.length) f.work = spread(r.work);
+    if (r.logs.length > 1) {
+      // The calls made between two animation frames, of the pair with the most.
+      const counts = r.logs.slice(1).map((l) => l.length);
+      f.mostDraws = r.logs[1 + counts.indexOf(Math.max(...counts))];
+    }
     if (process.env.TG_BENCH_DETAIL) {
       // The frames that came late: interval, draw calls, game frames, pixels, layer redraws.
       f.late = [];
@@ -244,6 +270,7 @@ async function run() {
       const profile = S.newProfile();
       const { context, page } = await S.openBrowser(profile, { deviceScaleFactor: scale, executablePath });
       await context.addInitScript(COUNT_DRAWS);
+      if (process.env.TG_BENCH_DRAWS) await context.addInitScript(LOG_DRAWS);
       const cdp = await context.newCDPSession(page);
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
       const floor = await floorFrames(page, floorServer.url);
@@ -261,8 +288,10 @@ async function run() {
       for (const [name, f] of game.figures) {
         const was = before && before.figures.find(([n]) => n === name);
         if (was) out.push('  ' + line(`before: ${name}`, was[1], before.size));
+        if (was && was[1].mostDraws) out.push('    before, most draw calls: ' + was[1].mostDraws.join('; '));
         out.push('  ' + line(name, f, game.size));
         if (f.late && f.late.length) out.push('    late: ' + f.late.join('; '));
+        if (f.mostDraws) out.push('    most draw calls: ' + f.mostDraws.join('; '));
       }
     }
   } finally {

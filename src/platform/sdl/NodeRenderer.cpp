@@ -86,7 +86,10 @@ const SDL_BlendMode NodeRenderer::layerOver_ = SDL_ComposeCustomBlendMode(
     SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 
 void NodeRenderer::drawFrame(const Node* root, const Node* overlay, const Viewport& viewport) {
+    batch_.takeRuns();
+    calls_ = 0;
     drawScene(root, overlay, viewport);
+    flushDraws();
     ++frames_;
     redrawnTotal_ += redrawnPixels_;
 }
@@ -96,6 +99,7 @@ void NodeRenderer::drawScene(const Node* root, const Node* overlay, const Viewpo
     fromLayer_ = 0;
     redrawnPixels_ = 0;
     pictures_.beginFrame();
+    texts_.beginFrame();
     SDL_SetRenderDrawColor(renderer_, CLEAR_COLOR.r, CLEAR_COLOR.g, CLEAR_COLOR.b, CLEAR_COLOR.a);
     SDL_RenderSetClipRect(renderer_, nullptr);
     // Clearing is a full-window write of its own: not needed when the first thing drawn
@@ -169,14 +173,54 @@ bool NodeRenderer::touches(const Item& item, const SDL_Rect& within) {
 // The clear colour over the whole window or inside `within`.
 void NodeRenderer::clearWithin(const SDL_Rect* within) {
     setClip(std::nullopt);
-    SDL_SetRenderDrawColor(renderer_, CLEAR_COLOR.r, CLEAR_COLOR.g, CLEAR_COLOR.b, CLEAR_COLOR.a);
     if (within) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(renderer_, within);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        const SDL_FRect box{static_cast<float>(within->x), static_cast<float>(within->y), static_cast<float>(within->w),
+                            static_cast<float>(within->h)};
+        fill(box, SDL_BLENDMODE_NONE, CLEAR_COLOR);
     } else {
+        flushDraws();
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, CLEAR_COLOR.r, CLEAR_COLOR.g, CLEAR_COLOR.b, CLEAR_COLOR.a);
         SDL_RenderClear(renderer_);
     }
+}
+
+// The queued draws made, in runs of one texture.
+void NodeRenderer::flushDraws() {
+    batch_.flush();
+    calls_ += batch_.takeRuns();
+}
+
+void NodeRenderer::copy(SDL_Texture* texture, const SDL_Rect& dst, SDL_BlendMode blend, SDL_Color mod) {
+    DrawBatch::Draw d;
+    d.kind = DrawBatch::Kind::Copy;
+    d.texture = texture;
+    d.blend = blend;
+    d.color = mod;
+    d.clip = clip_;
+    d.dst = dst;
+    batch_.add(d);
+}
+
+void NodeRenderer::copyF(SDL_Texture* texture, const SDL_FRect& dst, SDL_BlendMode blend, SDL_Color mod) {
+    DrawBatch::Draw d;
+    d.kind = DrawBatch::Kind::CopyF;
+    d.texture = texture;
+    d.blend = blend;
+    d.color = mod;
+    d.clip = clip_;
+    d.dstF = dst;
+    batch_.add(d);
+}
+
+void NodeRenderer::fill(const SDL_FRect& box, SDL_BlendMode blend, SDL_Color color) {
+    DrawBatch::Draw d;
+    d.kind = DrawBatch::Kind::Fill;
+    d.blend = blend;
+    d.color = color;
+    d.clip = clip_;
+    d.dstF = box;
+    batch_.add(d);
 }
 
 bool NodeRenderer::warmTree(const Node& root, const Viewport& viewport, double budgetMs) {
@@ -220,8 +264,12 @@ void NodeRenderer::drawLayered(const StillLayerPlan::Frame& frame, bool opaque, 
     const PixelBox box = within ? PixelBox{within->x, within->y, within->x + within->w, within->y + within->h} : PixelBox{};
     const bool direct = within && layerDrawnDirectly(frame, layerShareWithin(frame, box), box);
     if (!direct) {
-        SDL_SetTextureBlendMode(layer_, frame.opaque ? SDL_BLENDMODE_NONE : layerOver_);
-        SDL_RenderCopy(renderer_, layer_, within, within);
+        DrawBatch::Draw d;
+        d.texture = layer_;
+        d.blend = frame.opaque ? SDL_BLENDMODE_NONE : layerOver_;
+        d.src = within ? std::optional<SDL_Rect>(*within) : std::nullopt;
+        d.dst = within ? *within : SDL_Rect{0, 0, layerW_, layerH_};
+        batch_.add(d);
         ++drawn_;
     }
     for (size_t i = frame.at; i < items_.size(); ++i) {
@@ -367,6 +415,7 @@ bool NodeRenderer::readyStillLayer(const StillLayerPlan::Frame& frame) {
     }
     if (frame.layer != StillLayerPlan::Layer::Redraw) return true;
     setClip(std::nullopt);
+    flushDraws();
     if (SDL_SetRenderTarget(renderer_, layer_) != 0) {
         stillLayerOn_ = false;
         plan_.forget();
@@ -384,6 +433,7 @@ bool NodeRenderer::readyStillLayer(const StillLayerPlan::Frame& frame) {
     SDL_RenderClear(renderer_);
     for (size_t i = 0; i < items_.size(); ++i)
         if (frame.inLayer[i]) drawItem(items_[i]);
+    flushDraws();
     blendMode_ = SDL_BLENDMODE_BLEND;
     setClip(std::nullopt);
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -454,11 +504,11 @@ std::optional<SDL_Rect> NodeRenderer::opaqueCore(const Item& item) {
 }
 
 // Fills `box` but for `hole`: the bands above and below it, and beside it between them.
-void NodeRenderer::fillAround(const SDL_FRect& box, const SDL_Rect& hole) {
+void NodeRenderer::fillAround(const SDL_FRect& box, const SDL_Rect& hole, SDL_Color color) {
     const float x0 = std::max(box.x, static_cast<float>(hole.x)), x1 = std::min(box.x + box.w, static_cast<float>(hole.x + hole.w));
     const float y0 = std::max(box.y, static_cast<float>(hole.y)), y1 = std::min(box.y + box.h, static_cast<float>(hole.y + hole.h));
     if (x1 <= x0 || y1 <= y0) {
-        SDL_RenderFillRectF(renderer_, &box);
+        fill(box, SDL_BLENDMODE_NONE, color);
         return;
     }
     const SDL_FRect parts[4] = {{box.x, box.y, box.w, y0 - box.y},
@@ -466,7 +516,7 @@ void NodeRenderer::fillAround(const SDL_FRect& box, const SDL_Rect& hole) {
                                 {box.x, y0, x0 - box.x, y1 - y0},
                                 {x1, y0, box.x + box.w - x1, y1 - y0}};
     for (const SDL_FRect& part : parts)
-        if (part.w > 0.0f && part.h > 0.0f) SDL_RenderFillRectF(renderer_, &part);
+        if (part.w > 0.0f && part.h > 0.0f) fill(part, SDL_BLENDMODE_NONE, color);
 }
 
 void NodeRenderer::setClip(const std::optional<SDL_Rect>& clip) {
@@ -474,7 +524,8 @@ void NodeRenderer::setClip(const std::optional<SDL_Rect>& clip) {
                       (!clip || (clip_->x == clip->x && clip_->y == clip->y && clip_->w == clip->w && clip_->h == clip->h));
     if (same) return;
     clip_ = clip;
-    SDL_RenderSetClipRect(renderer_, clip_ ? &*clip_ : nullptr);
+    // Queued draws carry their clip to the renderer when they are made.
+    if (!batch_.queueing()) SDL_RenderSetClipRect(renderer_, clip_ ? &*clip_ : nullptr);
 }
 
 void NodeRenderer::gather(const Node& root, const Viewport& viewport, bool isScreenRoot) {
@@ -687,37 +738,35 @@ void NodeRenderer::drawPicture(const Node& node, const Placement& placement, boo
     if (flat && p.angle == 0.0f) {
         // A plain white square is just its colour: a filled rectangle is the cheapest way to
         // draw it (the full-screen covers and backdrops).
-        const Uint8 a = channel(node.color.a);
-        SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : blendMode_);
-        SDL_SetRenderDrawColor(renderer_, channel(node.color.r), channel(node.color.g), channel(node.color.b), a);
+        const SDL_Color color{channel(node.color.r), channel(node.color.g), channel(node.color.b), channel(node.color.a)};
         const SDL_FRect box{p.cx - p.w / 2.0f, p.cy - p.h / 2.0f, p.w, p.h};
-        if (hidden_ && a == 255)
-            fillAround(box, *hidden_);
+        if (hidden_ && color.a == 255)
+            fillAround(box, *hidden_, color);
         else
-            SDL_RenderFillRectF(renderer_, &box);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            fill(box, color.a == 255 ? SDL_BLENDMODE_NONE : blendMode_, color);
         ++drawn_;
         return;
     }
     const bool upright = p.angle == 0.0f && p.flip == SDL_FLIP_NONE;
     const SDL_Color tint{channel(node.color.r), channel(node.color.g), channel(node.color.b), channel(node.color.a)};
-    // Upright pictures may come with their tint baked in; turned ones are tinted as they are
-    // drawn (their baked turns are made from the untinted raster).
+    // On the software renderer, upright pictures may come with their tint baked in; turned
+    // ones are tinted as they are drawn (their baked turns are made from the untinted
+    // raster). A GPU tints as it draws for free: a baked tint would only rasterize the
+    // picture again and part it from the untinted copies it could be drawn with.
     const uint32_t tintCode = (uint32_t{tint.r} << 24) | (uint32_t{tint.g} << 16) | (uint32_t{tint.b} << 8) | tint.a;
     const PictureCache::Picture picture =
         pictures_.get(node.picture, flat ? std::min(rw, FLAT_RASTER) : rw, flat ? std::min(rh, FLAT_RASTER) : rh,
-                      upright && !flat ? tintCode : PictureCache::NO_TINT);
+                      software_ && upright && !flat ? tintCode : PictureCache::NO_TINT);
     SDL_Texture* texture = picture.texture;
     if (!texture) return;
     const Uint8 alpha = picture.tinted ? 255 : tint.a;
-    if (picture.tinted)
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-    else
-        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(texture, alpha);
+    const SDL_Color mod = picture.tinted ? SDL_Color{255, 255, 255, 255} : SDL_Color{tint.r, tint.g, tint.b, alpha};
     // An opaque picture drawn at full opacity is copied, not blended (much cheaper for the
     // software renderer's full-screen backgrounds).
-    SDL_SetTextureBlendMode(texture, picture.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : blendMode_);
+    const SDL_BlendMode blend = picture.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : blendMode_;
+    SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(texture, mod.a);
+    SDL_SetTextureBlendMode(texture, blend);
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     if (upright && tw == rw && th == rh) {
@@ -727,30 +776,37 @@ void NodeRenderer::drawPicture(const Node& node, const Placement& placement, boo
         // The software renderer blends (or tints) faster with our own loop; opaque copies
         // stay with it.
         const bool blended = !(picture.opaque && alpha == 255);
-        const SDL_Color mod = picture.tinted ? SDL_Color{255, 255, 255, 255} : tint;
-        if (!(software_ && blended && blend_.draw(texture, dst, clip_ ? &*clip_ : nullptr, mod)))
-            SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+        const SDL_Color softMod = picture.tinted ? SDL_Color{255, 255, 255, 255} : tint;
+        if (!(software_ && blended && blend_.draw(texture, dst, clip_ ? &*clip_ : nullptr, softMod)))
+            copy(texture, dst, blend, mod);
         ++drawn_;
         return;
     }
     const SDL_FRect dst{p.cx - p.w / 2.0f, p.cy - p.h / 2.0f, p.w, p.h};
     if (upright)
-        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+        copyF(texture, dst, blend, mod);
     else
-        drawTurned(node, texture, tw, th, p);
+        drawTurned(node, texture, tw, th, p, blend);
     ++drawn_;
 }
 
 // A turned or mirrored picture: small ones come from the cache of baked turns; large ones
 // (the result screen's turning background) are drawn as two textured triangles, which the
 // software renderer does several times faster than its turned copy.
-void NodeRenderer::drawTurned(const Node& node, SDL_Texture* texture, int tw, int th, const Placement& p) {
+void NodeRenderer::drawTurned(const Node& node, SDL_Texture* texture, int tw, int th, const Placement& p,
+                              SDL_BlendMode blend) {
     const SDL_Color tint{channel(node.color.r), channel(node.color.g), channel(node.color.b),
                          channel(node.color.a)};
     if (!software_) {
         // A GPU turns a texture as cheaply as it copies one: no baked turn (and no switch of
         // render target in the middle of a frame to bake one).
-        drawTexturedQuad(renderer_, texture, p.cx, p.cy, p.w, p.h, p.angle, p.flip, tint);
+        DrawBatch::Draw d;
+        d.kind = DrawBatch::Kind::Quad;
+        d.texture = texture;
+        d.blend = blend;
+        d.clip = clip_;
+        d.quad = texturedQuad(p.cx, p.cy, p.w, p.h, p.angle, p.flip, tint);
+        batch_.add(d);
         return;
     }
     const int wholeAngle = static_cast<int>(std::lround(p.angle));
@@ -767,6 +823,8 @@ void NodeRenderer::drawTurned(const Node& node, SDL_Texture* texture, int tw, in
     }
     SDL_SetTextureColorMod(turned.texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(turned.texture, tint.a);
+    SDL_BlendMode turnedBlend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(turned.texture, &turnedBlend);
     // The baked box is drawn at the scale the picture itself would have been drawn at.
     const float sx = p.w / static_cast<float>(tw), sy = p.h / static_cast<float>(th);
     const float w = static_cast<float>(turned.width) * sx, h = static_cast<float>(turned.height) * sy;
@@ -777,7 +835,7 @@ void NodeRenderer::drawTurned(const Node& node, SDL_Texture* texture, int tw, in
         if (blend_.draw(turned.texture, whole, clip_ ? &*clip_ : nullptr, tint)) return;
     }
     const SDL_FRect dst{p.cx - w / 2.0f, p.cy - h / 2.0f, w, h};
-    SDL_RenderCopyF(renderer_, turned.texture, nullptr, &dst);
+    copyF(turned.texture, dst, turnedBlend, tint);
 }
 
 // The text's raster and where it goes; false when nothing shows.
@@ -809,14 +867,21 @@ void NodeRenderer::drawText(const Node& node, const Placement& p) {
     TextCache::Rendered r;
     SDL_FRect dst{};
     if (!textPlace(node, p, r, dst)) return;
-    SDL_SetTextureAlphaMod(r.texture, channel(node.text->color.a * node.color.a));
-    SDL_SetTextureBlendMode(r.texture, blendMode_);
+    const SDL_Color mod{255, 255, 255, channel(node.text->color.a * node.color.a)};
     if (p.angle == 0.0f && p.flip == SDL_FLIP_NONE) {
-        SDL_RenderCopyF(renderer_, r.texture, nullptr, &dst);
+        copyF(r.texture, dst, blendMode_, mod);
     } else {
         // Text turns about its anchor, the node's position; mirroring does not apply to text.
-        const SDL_FPoint centre{p.cx - dst.x, p.cy - dst.y};
-        SDL_RenderCopyExF(renderer_, r.texture, nullptr, &dst, p.angle, &centre, SDL_FLIP_NONE);
+        DrawBatch::Draw d;
+        d.kind = DrawBatch::Kind::CopyEx;
+        d.texture = r.texture;
+        d.blend = blendMode_;
+        d.color = mod;
+        d.clip = clip_;
+        d.dstF = dst;
+        d.angle = p.angle;
+        d.centre = SDL_FPoint{p.cx - dst.x, p.cy - dst.y};
+        batch_.add(d);
     }
     ++drawn_;
 }

@@ -10,6 +10,7 @@
 
 #include "platform/Node.h"
 #include "platform/Viewport.h"
+#include "platform/sdl/DrawBatch.h"
 #include "platform/sdl/NodeRendererStillLayer.h"
 #include "platform/sdl/PictureCache.h"
 #include "platform/sdl/TextCache.h"
@@ -31,8 +32,10 @@ class NodeRenderer {
 public:
     NodeRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextCache& texts)
         : renderer_(renderer), pictures_(pictures), texts_(texts), turned_(renderer), turner_(renderer), blend_(renderer),
-          software_(isSoftware(renderer)),
-          stillLayerOn_(!software_ && renderer && SDL_RenderTargetSupported(renderer) == SDL_TRUE) {}
+          batch_(renderer), software_(isSoftware(renderer)),
+          stillLayerOn_(!software_ && renderer && SDL_RenderTargetSupported(renderer) == SDL_TRUE) {
+        batch_.setQueueing(!software_);
+    }
     ~NodeRenderer();
     NodeRenderer(const NodeRenderer&) = delete;
     NodeRenderer& operator=(const NodeRenderer&) = delete;
@@ -46,6 +49,11 @@ public:
     int drawnLastFrame() const { return drawn_; }
     // Of those, the ones that came from the still layer instead.
     int fromStillLayerLastFrame() const { return fromLayer_; }
+    // The drawing calls of the last frame on SDL's GL renderers (runs of draws of one
+    // texture), or the draws made one by one where they are not queued.
+    size_t drawCallsLastFrame() const { return calls_; }
+    // Draws on a GPU renderer queued and made in runs of one texture (on by default).
+    void setBatching(bool on) { batch_.setQueueing(on && !software_); }
     // Times the still layer was drawn anew (each one a switch of render target).
     long stillLayerRedraws() const { return layerRedraws_; }
     // The still layer on or off (on by default where the renderer can have one).
@@ -100,7 +108,7 @@ private:
     };
     void markHiddenFills(const std::vector<bool>* inLayer);
     std::optional<SDL_Rect> opaqueCore(const Item& item);
-    void fillAround(const SDL_FRect& box, const SDL_Rect& hole);
+    void fillAround(const SDL_FRect& box, const SDL_Rect& hole, SDL_Color color);
     void drawScene(const Node* root, const Node* overlay, const Viewport& viewport);
     void gather(const Node& root, const Viewport& viewport, bool isScreenRoot);
     void gatherNode(const Node& node, const Transform& parentWorld, bool background);
@@ -117,6 +125,10 @@ private:
     void drawPlain(bool opaque, const SDL_Rect* within);
     static bool touches(const Item& item, const SDL_Rect& within);
     void clearWithin(const SDL_Rect* within);
+    void flushDraws();
+    void copy(SDL_Texture* texture, const SDL_Rect& dst, SDL_BlendMode blend, SDL_Color mod);
+    void copyF(SDL_Texture* texture, const SDL_FRect& dst, SDL_BlendMode blend, SDL_Color mod);
+    void fill(const SDL_FRect& box, SDL_BlendMode blend, SDL_Color color);
     bool changedBoxes(int w, int h, const std::function<size_t(const PixelBox&)>& callsWithin,
                       std::vector<SDL_Rect>& boxes) const;
     void drawItemWithin(const Item& item, const SDL_Rect* within);
@@ -133,7 +145,7 @@ private:
     void drawPicture(const Node& node, const Placement& p, bool background);
     void drawText(const Node& node, const Placement& p);
     bool textPlace(const Node& node, const Placement& p, TextCache::Rendered& r, SDL_FRect& dst);
-    void drawTurned(const Node& node, SDL_Texture* texture, int tw, int th, const Placement& p);
+    void drawTurned(const Node& node, SDL_Texture* texture, int tw, int th, const Placement& p, SDL_BlendMode blend);
     bool warmTimeUp();
 
     SDL_Renderer* renderer_;
@@ -142,6 +154,8 @@ private:
     TurnedPictureCache turned_;
     SoftwareTurner turner_;
     SoftwareBlend blend_;
+    DrawBatch batch_;   // the GPU renderers' draws of a pass, in runs of one texture
+    size_t calls_ = 0;
     bool software_;
     Viewport viewport_;
     float pixelsPerUnit_ = 1.0f;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -52,6 +53,26 @@ public:
         std::vector<bool> inLayer;   // per drawing: its pixels come from the layer
     };
 
+    // Boxes gathered one by one (the drawings drawn directly so far), for the question whether
+    // a box touches any of them: a coarse grid over the frame's extent lists the boxes that
+    // cover each cell, so that a box is tested only against those in its own cells. Boxes
+    // outside the extent fall into its edge cells.
+    class BoxGrid {
+    public:
+        void reset(const std::vector<LayerItem>& items);   // fitted to the frame's drawings, empty
+        void clear();
+        void add(const PixelBox& box);
+        bool overlapsAny(const PixelBox& box) const;
+
+    private:
+        static constexpr int SIDE = 32;
+        void span(const PixelBox& box, int& cx0, int& cy0, int& cx1, int& cy1) const;
+        int x0_ = 0, y0_ = 0, cell_ = 16;
+        std::array<std::vector<uint32_t>, SIDE * SIDE> cells_;   // per cell: indices into boxes_
+        std::vector<uint16_t> used_;                              // the cells with any
+        std::vector<PixelBox> boxes_;
+    };
+
     // The plan of a frame made of `items`, in drawing order.
     Frame plan(const std::vector<LayerItem>& items);
     // The layer's texture is gone (resized window, lost context): nothing is in it.
@@ -64,12 +85,15 @@ private:
         size_t count = 0;
         std::vector<bool> inLayer;
     };
-    Choice stillFrom(const std::vector<LayerItem>& items, size_t at) const;
-    bool reusable(const std::vector<LayerItem>& items, Frame& frame) const;
+    Choice stillFrom(const std::vector<LayerItem>& items, size_t at);
+    bool reusable(const std::vector<LayerItem>& items, Frame& frame);
+
 
     std::vector<uint64_t> layer_;                // looks in the layer, in drawing order
     bool opaque_ = true;
     std::unordered_map<uint64_t, int> ages_;     // frames in a row each look was drawn
+    std::vector<bool> settled_;                  // per drawing of the frame planned: its look settled
+    BoxGrid direct_;
 };
 
 }  // namespace tangrelle::sdl

@@ -260,6 +260,7 @@ PictureCache::Picture PictureCache::get(const std::string& id, int width, int he
         auto it = entries_.find(tintedKey);
         if (it != entries_.end()) {
             order_.splice(order_.begin(), order_, it->second.order);
+            it->second.frame = frame_;
             return {it->second.texture, it->second.opaque, true};
         }
         // Count the frames in a row this tint is drawn; bake it once it is steady.
@@ -280,6 +281,7 @@ PictureCache::Picture PictureCache::get(const std::string& id, int width, int he
     auto it = entries_.find(key);
     if (it != entries_.end()) {
         order_.splice(order_.begin(), order_, it->second.order);
+        it->second.frame = frame_;
         return {it->second.texture, it->second.opaque, false};
     }
     Source& src = source(id);
@@ -298,16 +300,17 @@ PictureCache::Picture PictureCache::store(const std::string& key, const std::str
         if (!loadableSvg(src)) markMissing(src, "Sprite does not rasterize: " + dir_ + "/" + id + ".svg");
         return {};
     }
-    evictTo(BYTE_BUDGET > bytes ? BYTE_BUDGET - bytes : 0);
+    evictTo(BYTE_BUDGET > bytes ? BYTE_BUDGET - bytes : 0, true);
     order_.push_front(key);
-    entries_[key] = Entry{texture, bytes, opaque, order_.begin()};
+    entries_[key] = Entry{texture, bytes, opaque, frame_, order_.begin()};
     bytes_ += bytes;
     return {texture, opaque, tint != NO_TINT};
 }
 
-void PictureCache::evictTo(size_t budget) {
+void PictureCache::evictTo(size_t budget, bool keepThisFrame) {
     while (bytes_ > budget && !order_.empty()) {
         auto it = entries_.find(order_.back());
+        if (keepThisFrame && frame_ > 0 && it->second.frame == frame_) break;   // the rest is newer still
         bytes_ -= it->second.bytes;
         SDL_DestroyTexture(it->second.texture);
         entries_.erase(it);
@@ -316,7 +319,7 @@ void PictureCache::evictTo(size_t budget) {
 }
 
 void PictureCache::clear() {
-    evictTo(0);
+    evictTo(0, false);
     steady_.clear();
     bytes_ = 0;
     if (pixels_) SDL_FreeSurface(pixels_);

@@ -61,6 +61,7 @@ private:
         SDL_Texture* texture = nullptr;
         size_t bytes = 0;
         bool opaque = false;
+        long frame = 0;   // last drawn in this frame
         std::list<std::string>::iterator order;
     };
     struct Steady {
@@ -83,7 +84,9 @@ private:
     // `texture` (of `format`) brought to exactly the box by the GPU, through a target
     // texture; `texture` itself when it already has that size or the copy fails.
     SDL_Texture* toBox(SDL_Texture* texture, Uint32 format, int width, int height);
-    void evictTo(size_t budget);
+    // Drops the least recently used textures until `budget` bytes are left, but none drawn
+    // in this frame while `keepThisFrame`: a GPU renderer may still hold it queued.
+    void evictTo(size_t budget, bool keepThisFrame);
 
     SDL_Renderer* renderer_;
     std::string dir_;

@@ -18,6 +18,7 @@ TextCache::Rendered TextCache::get(const std::string& value, int pixelSize, uint
     auto it = entries_.find(key);
     if (it != entries_.end()) {
         order_.splice(order_.begin(), order_, it->second.order);
+        it->second.frame = frame_;
         return it->second.rendered;
     }
     TTF_Font* font = fonts_.at(pixelSize);
@@ -42,12 +43,14 @@ TextCache::Rendered TextCache::get(const std::string& value, int pixelSize, uint
 
     if (entries_.size() >= CAPACITY) {
         auto oldest = entries_.find(order_.back());
-        SDL_DestroyTexture(oldest->second.rendered.texture);
-        entries_.erase(oldest);
-        order_.pop_back();
+        if (frame_ == 0 || oldest->second.frame != frame_) {
+            SDL_DestroyTexture(oldest->second.rendered.texture);
+            entries_.erase(oldest);
+            order_.pop_back();
+        }
     }
     order_.push_front(key);
-    entries_.emplace(std::move(key), Entry{rendered, order_.begin()});
+    entries_.emplace(std::move(key), Entry{rendered, frame_, order_.begin()});
     return rendered;
 }
 

@@ -28,6 +28,9 @@ public:
     // rgb is 0xRRGGBB. An empty string or a failed render gives no texture.
     Rendered get(const std::string& value, int pixelSize, uint32_t rgb, TextAlign align);
     void clear();
+    // Called once a frame: a line drawn in this frame stays (a GPU renderer may still hold
+    // it queued), past the capacity if need be.
+    void beginFrame() { ++frame_; }
     // Lines rendered so far (cache misses).
     long renderedCount() const { return rendered_; }
 
@@ -36,6 +39,7 @@ public:
 private:
     struct Entry {
         Rendered rendered;
+        long frame = 0;
         std::list<std::string>::iterator order;
     };
     SDL_Renderer* renderer_;
@@ -43,6 +47,7 @@ private:
     std::unordered_map<std::string, Entry> entries_;
     std::list<std::string> order_;
     long rendered_ = 0;
+    long frame_ = 0;
 };
 
 }  // namespace tangrelle::sdl

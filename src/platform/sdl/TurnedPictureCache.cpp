@@ -4,8 +4,8 @@
 
 namespace tangrelle::sdl {
 
-void drawTexturedQuad(SDL_Renderer* renderer, SDL_Texture* texture, float cx, float cy, float w,
-                      float h, float angle, SDL_RendererFlip flip, SDL_Color tint) {
+std::array<SDL_Vertex, 4> texturedQuad(float cx, float cy, float w, float h, float angle, SDL_RendererFlip flip,
+                                       SDL_Color tint) {
     const float rad = angle * 3.14159265f / 180.0f;
     const float c = std::cos(rad), s = std::sin(rad);
     const float hw = w / 2.0f, hh = h / 2.0f;
@@ -16,18 +16,24 @@ void drawTexturedQuad(SDL_Renderer* renderer, SDL_Texture* texture, float cx, fl
     const float cornerY[4] = {-hh, -hh, hh, hh};
     const float u[4] = {0, 1, 1, 0};
     const float v[4] = {0, 0, 1, 1};
-    SDL_Vertex vertices[4];
+    std::array<SDL_Vertex, 4> vertices{};
     for (int i = 0; i < 4; ++i) {
         // Clockwise on screen with y down is the usual rotation formula.
         vertices[i].position = {cx + cornerX[i] * c - cornerY[i] * s, cy + cornerX[i] * s + cornerY[i] * c};
         vertices[i].color = tint;
         vertices[i].tex_coord = {flipX ? 1.0f - u[i] : u[i], flipY ? 1.0f - v[i] : v[i]};
     }
+    return vertices;
+}
+
+void drawTexturedQuad(SDL_Renderer* renderer, SDL_Texture* texture, float cx, float cy, float w,
+                      float h, float angle, SDL_RendererFlip flip, SDL_Color tint) {
+    const std::array<SDL_Vertex, 4> vertices = texturedQuad(cx, cy, w, h, angle, flip, tint);
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     // The vertex colours carry the tint; the texture's own modulation stays neutral.
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
-    SDL_RenderGeometry(renderer, texture, vertices, 4, indices, 6);
+    SDL_RenderGeometry(renderer, texture, vertices.data(), 4, indices, 6);
 }
 
 TurnedPictureCache::TurnedPictureCache(SDL_Renderer* renderer)

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -44,8 +45,13 @@ private:
     std::list<std::string> order_;            // most recently used first
 };
 
-// Draws `texture` as two triangles centred on (cx, cy), w x h pixels, turned by `angle`
-// degrees clockwise on screen and mirrored by `flip`, tinted by `tint`.
+// The corners of a texture drawn centred on (cx, cy), w x h pixels, turned by `angle`
+// degrees clockwise on screen and mirrored by `flip`, tinted by `tint`: top-left, top-right,
+// bottom-right, bottom-left of the texture, drawn as triangles (0 1 2) and (0 2 3).
+std::array<SDL_Vertex, 4> texturedQuad(float cx, float cy, float w, float h, float angle, SDL_RendererFlip flip,
+                                       SDL_Color tint);
+
+// Draws `texture` as those two triangles.
 void drawTexturedQuad(SDL_Renderer* renderer, SDL_Texture* texture, float cx, float cy, float w,
                       float h, float angle, SDL_RendererFlip flip, SDL_Color tint);
 
