@@ -137,9 +137,7 @@ void NodeRenderer::drawScene(const Node* root, const Node* overlay, const Viewpo
             if (!(layered && frame.inLayer[i]) && items_[i].layer.box.overlaps(box)) ++calls;
         return calls;
     };
-    if (drawTurnOnly(frame, layered, w, h, callsWithin, draw)) {
-        // Only where a turning picture changed, and the drawings over it (redrawnPixels_ counted there).
-    } else if (keepsPixels_ && shownValid_ && w == shownW_ && h == shownH_ && changedBoxes(w, h, callsWithin, boxes)) {
+    if (keepsPixels_ && shownValid_ && w == shownW_ && h == shownH_ && changedBoxes(w, h, callsWithin, boxes)) {
         // Only where this frame differs from the one the window shows (with or without the
         // still layer: a screen with too few still drawings for one gains from this too).
         for (const SDL_Rect& box : boxes) {
@@ -151,12 +149,6 @@ void NodeRenderer::drawScene(const Node* root, const Node* overlay, const Viewpo
         redrawnPixels_ = static_cast<long>(w) * h;
     }
     shown_ = looks_;
-    shownUnturned_.clear();
-    shownAngles_.clear();
-    for (const Item& item : items_) {
-        shownUnturned_.push_back(item.unturned);
-        shownAngles_.push_back(item.p.angle);
-    }
     shownValid_ = true;
     shownW_ = w;
     shownH_ = h;
@@ -272,6 +264,10 @@ bool NodeRenderer::layerDrawnDirectly(const StillLayerPlan::Frame& frame, const 
 // for each part.
 bool NodeRenderer::changedBoxes(int w, int h, const std::function<size_t(const PixelBox&)>& callsWithin,
                                 std::vector<SDL_Rect>& boxes) const {
+    // More parts fit the changes more closely, but each draws its drawings once more: parts
+    // are joined until their drawing calls fit the budget of a frame.
+    constexpr size_t MAX_BOXES = 12;
+    constexpr size_t MAX_CALLS = 36;
     std::unordered_set<uint64_t> before, now;
     for (const LayerItem& item : shown_) before.insert(item.look);
     for (const LayerItem& item : looks_) now.insert(item.look);
@@ -293,21 +289,6 @@ bool NodeRenderer::changedBoxes(int w, int h, const std::function<size_t(const P
         if (!now.count(item.look)) add(item.box);
     for (const LayerItem& item : looks_)
         if (!before.count(item.look)) add(item.box);
-    joinBoxes(changed, callsWithin);
-    long total = 0;
-    for (const PixelBox& b : changed) total += static_cast<long>(b.x1 - b.x0) * (b.y1 - b.y0);
-    if (total * 4 > static_cast<long>(w) * h * 3) return false;
-    boxes.clear();
-    for (const PixelBox& b : changed) boxes.push_back(SDL_Rect{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
-    return true;
-}
-
-// Joins overlapping boxes, then the pair that grows least when joined, until few are left.
-void NodeRenderer::joinBoxes(std::vector<PixelBox>& changed, const std::function<size_t(const PixelBox&)>& callsWithin) {
-    // More parts fit the changes more closely, but each draws its drawings once more: parts
-    // are joined until their drawing calls fit the budget of a frame.
-    constexpr size_t MAX_BOXES = 12;
-    constexpr size_t MAX_CALLS = 36;
     const auto join = [](const PixelBox& a, const PixelBox& b) {
         return PixelBox{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
     };
@@ -343,6 +324,12 @@ void NodeRenderer::joinBoxes(std::vector<PixelBox>& changed, const std::function
         changed[bi] = join(changed[bi], changed[bj]);
         changed.erase(changed.begin() + static_cast<long>(bj));
     }
+    long total = 0;
+    for (const PixelBox& b : changed) total += area(b);
+    if (total * 4 > static_cast<long>(w) * h * 3) return false;
+    boxes.clear();
+    for (const PixelBox& b : changed) boxes.push_back(SDL_Rect{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+    return true;
 }
 
 void NodeRenderer::drawItemWithin(const Item& item, const SDL_Rect* within) {
@@ -601,7 +588,7 @@ void NodeRenderer::addItem(const Node& node, const Placement& p, bool text, bool
     item.clip = clip_;
     if (stillLayerOn_) {
         LookHash look;
-        look.add(&node).add(text).add(background).add(pixelsPerUnit_).add(p.cx).add(p.cy).add(p.w).add(p.h).add(p.flip);
+        look.add(&node).add(text).add(background).add(pixelsPerUnit_).add(p.cx).add(p.cy).add(p.w).add(p.h).add(p.angle).add(p.flip);
         look.add(p.scaleY).add(node.color.r).add(node.color.g).add(node.color.b).add(node.color.a);
         look.add(clip_.has_value());
         if (clip_) look.add(clip_->x).add(clip_->y).add(clip_->w).add(clip_->h);
@@ -611,8 +598,7 @@ void NodeRenderer::addItem(const Node& node, const Placement& p, bool text, bool
         } else {
             look.add(node.picture);
         }
-        item.unturned = look.value();
-        item.layer.look = look.add(p.angle).value();
+        item.layer.look = look.value();
         item.layer.box = clipped(text ? boxOfText(node, p) : boxOfPicture(node, p, background), clip_);
     }
     items_.push_back(std::move(item));

@@ -5,10 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/Node.h"
@@ -18,7 +15,6 @@
 #include "platform/sdl/TextCache.h"
 #include "platform/sdl/SoftwareBlend.h"
 #include "platform/sdl/SoftwareTurner.h"
-#include "platform/sdl/TurnSweep.h"
 #include "platform/sdl/TurnedPictureCache.h"
 
 namespace tangrelle::sdl {
@@ -31,10 +27,6 @@ namespace tangrelle::sdl {
 // that stand still are kept in a window-sized texture (see StillLayerPlan): a steady frame
 // copies it and draws only what moves. The software renderer draws every frame in full: its
 // own fast blends write into the window, not into a texture.
-//
-// A window that keeps its pixels is drawn only where the frame changed; where the one change
-// is a large opaque picture turning over a plain fill, only where the turn changed its pixels
-// (see TurnSweep and NodeRendererTurn.cpp).
 class NodeRenderer {
 public:
     NodeRenderer(SDL_Renderer* renderer, PictureCache& pictures, TextCache& texts)
@@ -102,7 +94,6 @@ private:
         Placement p;
         std::optional<SDL_Rect> clip;
         LayerItem layer;   // its look and the pixels it may touch
-        uint64_t unturned = 0;   // its look but for its angle
         // A plain fill drawn into the window: the part that a later opaque picture of the
         // same pass hides, left unfilled.
         std::optional<SDL_Rect> hidden;
@@ -128,11 +119,6 @@ private:
     void clearWithin(const SDL_Rect* within);
     bool changedBoxes(int w, int h, const std::function<size_t(const PixelBox&)>& callsWithin,
                       std::vector<SDL_Rect>& boxes) const;
-    static void joinBoxes(std::vector<PixelBox>& changed, const std::function<size_t(const PixelBox&)>& callsWithin);
-    bool drawTurnOnly(const StillLayerPlan::Frame& frame, bool layered, int w, int h,
-                      const std::function<size_t(const PixelBox&)>& callsWithin,
-                      const std::function<void(const SDL_Rect*)>& draw);
-    const TurnSweep* sweepOf(const std::string& picture, int width, int height);
     void drawItemWithin(const Item& item, const SDL_Rect* within);
     PixelBox boxOfPicture(const Node& node, Placement p, bool background) const;
     PixelBox boxOfText(const Node& node, const Placement& p);
@@ -177,9 +163,6 @@ private:
     SDL_BlendMode blendMode_ = SDL_BLENDMODE_BLEND;   // of translucent drawings
     bool keepsPixels_ = false;
     std::vector<LayerItem> shown_;   // what the window shows, when shownValid_
-    std::vector<uint64_t> shownUnturned_;   // and of each, its look but for its angle
-    std::vector<float> shownAngles_;        // and its angle
-    std::unordered_map<std::string, std::unique_ptr<TurnSweep>> sweeps_;   // by picture and size
     bool shownValid_ = false;
     int shownW_ = 0, shownH_ = 0;
     long redrawnPixels_ = 0;
