@@ -149,8 +149,6 @@ void NodeRenderer::drawScene(const Node* root, const Node* overlay, const Viewpo
         redrawnPixels_ = static_cast<long>(w) * h;
     }
     shown_ = looks_;
-    shownBands_.clear();
-    for (const Item& item : items_) shownBands_.push_back(bandsOf(item));
     shownValid_ = true;
     shownW_ = w;
     shownH_ = h;
@@ -287,18 +285,10 @@ bool NodeRenderer::changedBoxes(int w, int h, const std::function<size_t(const P
         b = PixelBox{std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, w), std::min(b.y1, h)};
         if (b.overlaps(window)) changed.push_back(b);
     };
-    // A drawing that came, went or changed: its box, or the bands of a large turned picture.
-    for (size_t i = 0; i < shown_.size(); ++i) {
-        if (now.count(shown_[i].look)) continue;
-        if (shownBands_[i].empty()) add(shown_[i].box);
-        for (const PixelBox& band : shownBands_[i]) add(band);
-    }
-    for (size_t i = 0; i < looks_.size(); ++i) {
-        if (before.count(looks_[i].look)) continue;
-        const std::vector<PixelBox> bands = bandsOf(items_[i]);
-        if (bands.empty()) add(looks_[i].box);
-        for (const PixelBox& band : bands) add(band);
-    }
+    for (const LayerItem& item : shown_)
+        if (!now.count(item.look)) add(item.box);
+    for (const LayerItem& item : looks_)
+        if (!before.count(item.look)) add(item.box);
     const auto join = [](const PixelBox& a, const PixelBox& b) {
         return PixelBox{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
     };
@@ -340,54 +330,6 @@ bool NodeRenderer::changedBoxes(int w, int h, const std::function<size_t(const P
     boxes.clear();
     for (const PixelBox& b : changed) boxes.push_back(SDL_Rect{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
     return true;
-}
-
-// A large turned picture touches far fewer pixels than its upright box (half of them at
-// 45 degrees): the pixels it may touch as bands of whole rows, each as wide as the turned
-// rectangle is there. The rows are those of the circle it turns in, so that the bands of two
-// turns of it line up (each pair joined, no band overlapping the next). None for other
-// drawings.
-std::vector<PixelBox> NodeRenderer::bandsOf(const Item& item) {
-    constexpr int BANDS = 8;
-    constexpr float LEAST = 64.0f;   // pixels a side: smaller ones keep their box
-    const Placement& p = item.p;
-    if (item.text || item.background || p.angle == 0.0f || std::min(p.w, p.h) < LEAST) return {};
-    const float rad = p.angle / RAD_TO_DEG;
-    const float c = std::cos(rad), s = std::sin(rad);
-    // As drawn, a pixel larger each way (see boxOfPicture).
-    const float hw = p.w / 2.0f + 1.0f, hh = p.h / 2.0f + 1.0f;
-    const float cornerX[4] = {-hw, hw, hw, -hw}, cornerY[4] = {-hh, -hh, hh, hh};
-    float x[4], y[4];
-    for (int i = 0; i < 4; ++i) {
-        x[i] = p.cx + cornerX[i] * c - cornerY[i] * s;
-        y[i] = p.cy + cornerX[i] * s + cornerY[i] * c;
-    }
-    const float radius = std::hypot(hw, hh);
-    const int top = static_cast<int>(std::floor(p.cy - radius)), bottom = static_cast<int>(std::ceil(p.cy + radius));
-    std::vector<PixelBox> bands;
-    for (int k = 0; k < BANDS; ++k) {
-        const int y0 = top + (bottom - top) * k / BANDS, y1 = top + (bottom - top) * (k + 1) / BANDS;
-        // The rectangle's extent across rows y0 to y1: its corners between them and where
-        // its edges cross them.
-        float left = 1e30f, right = -1e30f;
-        for (int i = 0; i < 4; ++i) {
-            const int j = (i + 1) % 4;
-            if (y[i] >= static_cast<float>(y0) && y[i] <= static_cast<float>(y1)) {
-                left = std::min(left, x[i]);
-                right = std::max(right, x[i]);
-            }
-            for (const int row : {y0, y1}) {
-                const float r = static_cast<float>(row);
-                if ((y[i] - r) * (y[j] - r) >= 0.0f || y[i] == y[j]) continue;
-                const float at = x[i] + (x[j] - x[i]) * (r - y[i]) / (y[j] - y[i]);
-                left = std::min(left, at);
-                right = std::max(right, at);
-            }
-        }
-        if (left > right) continue;
-        bands.push_back(clipped(PixelBox{static_cast<int>(std::floor(left)), y0, static_cast<int>(std::ceil(right)), y1}, item.clip));
-    }
-    return bands;
 }
 
 void NodeRenderer::drawItemWithin(const Item& item, const SDL_Rect* within) {

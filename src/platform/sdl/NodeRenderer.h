@@ -120,7 +120,6 @@ private:
     bool changedBoxes(int w, int h, const std::function<size_t(const PixelBox&)>& callsWithin,
                       std::vector<SDL_Rect>& boxes) const;
     void drawItemWithin(const Item& item, const SDL_Rect* within);
-    static std::vector<PixelBox> bandsOf(const Item& item);
     PixelBox boxOfPicture(const Node& node, Placement p, bool background) const;
     PixelBox boxOfText(const Node& node, const Placement& p);
     void setClip(const std::optional<SDL_Rect>& clip);
@@ -164,7 +163,6 @@ private:
     SDL_BlendMode blendMode_ = SDL_BLENDMODE_BLEND;   // of translucent drawings
     bool keepsPixels_ = false;
     std::vector<LayerItem> shown_;   // what the window shows, when shownValid_
-    std::vector<std::vector<PixelBox>> shownBands_;   // and of each, bandsOf it
     bool shownValid_ = false;
     int shownW_ = 0, shownH_ = 0;
     long redrawnPixels_ = 0;
