@@ -14,7 +14,8 @@
 // stage's result (its sun turning), the title's main view (drifting decorations) and a stage
 // grid, still and scrolled under the finger. Every frame counts the WebGL draw calls the page
 // made (drawArrays and drawElements, wrapped in the page before it loads), the interval
-// between animation frames and, from the game's probe, the window pixels it drew anew (a
+// between animation frames, the CPU time of chromium's GPU process a frame (SwiftShader's
+// fill: steadier than the interval when the machine is busy) and, from the game's probe, the window pixels it drew anew (a
 // frame draws only where it differs from the last one) and the redraws of its still layer.
 // TG_BENCH_SCALES=3x1,3x4 picks runs (scale x CPU throttle), TG_BENCH_SECONDS the length,
 // TG_BENCH_BUSY_ONLY=1 measures the play state only, TG_BENCH_RESULT_ONLY=1 the result only,
@@ -79,6 +80,23 @@ function pinnedChromium() {
   return wrapper;
 }
 
+// The CPU time (ms) that chromium's GPU process has used, SwiftShader's fill included: it
+// stands for the frames' GPU cost far more steadily than their interval does on a busy
+// machine. The process is that of the browser of `profile` (null when not found).
+function gpuProcessMs(profile) {
+  const cmdline = (pid) => { try { return fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'); } catch { return ''; } };
+  const stat = (pid) => { try { return fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' '); } catch { return null; } };
+  // (started by the browser or by its zygote, both of which name the profile)
+  const pids = fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d));
+  const gpu = pids.find((pid) => cmdline(pid).includes('--type=gpu-process') && stat(pid) &&
+    cmdline(stat(pid)[1]).includes(`--user-data-dir=${profile}`));
+  const fields = gpu && stat(gpu);
+  if (!fields) return null;
+  // utime and stime, fields 14 and 15 of the line (11 and 12 after the name)
+  return (Number(fields[11]) + Number(fields[12])) * 1000 / 100;
+}
+let currentProfile = null;
+
 const sorted = (a) => [...a].sort((x, y) => x - y);
 function spread(a) {
   const s = sorted(a);
@@ -92,12 +110,14 @@ const line = (label, f, size) =>
   (f.pixels ? `, redrawn pixels ${share(f.pixels.min, size)} / ${share(f.pixels.median, size)} / ${share(f.pixels.max, size)}` +
     ` (${f.layerRedraws} layer redraws)` : '') +
   (f.work ? `, game ${ms(f.work.min)} / ${ms(f.work.median)} / ${ms(f.work.max)} ms` : '') +
+  (f.gpuMs !== undefined ? `, GPU process ${ms(f.gpuMs)} ms CPU a frame` : '') +
   `, ${f.switched} frames switching render target`;
 
 // `seconds` of animation frames: the interval between them and the draw calls in each, and
 // on the game's page the window pixels it drew anew and the redraws of its still layer
 // (read from its probe, as totals since the start).
 function frames(page, seconds, during) {
+  const gpuBefore = currentProfile ? gpuProcessMs(currentProfile) : null;
   return Promise.all([page.evaluate((seconds) => new Promise((resolve) => {
     const stamps = [], draws = [], targets = [], drawing = [];
     const game = self.Module && Module.tangrelle && Module.tangrelle.app;
@@ -114,12 +134,14 @@ function frames(page, seconds, during) {
     }
     requestAnimationFrame(tick);
   }), seconds), during ? during() : null]).then(([r]) => {
+    const gpuAfter = currentProfile ? gpuProcessMs(currentProfile) : null;
     const f = {
       interval: spread(r.stamps.slice(1).map((t, i) => t - r.stamps[i])),
       draws: spread(r.draws.slice(1).map((d, i) => d - r.draws[i])),
       // frames that switched render target
       switched: r.targets.slice(1).filter((d, i) => d !== r.targets[i]).length,
     };
+    if (gpuBefore !== null && gpuAfter !== null) f.gpuMs = (gpuAfter - gpuBefore) / Math.max(1, r.stamps.length - 1);
     if (r.drawing.length > 1) {
       // per game frame drawn: [frames, pixels, layer redraws] between two readings
       const d = r.drawing;
@@ -269,6 +291,7 @@ async function run() {
     for (const { scale, throttle } of runs) {
       const profile = S.newProfile();
       const { context, page } = await S.openBrowser(profile, { deviceScaleFactor: scale, executablePath });
+      currentProfile = profile;
       await context.addInitScript(COUNT_DRAWS);
       if (process.env.TG_BENCH_DRAWS) await context.addInitScript(LOG_DRAWS);
       const cdp = await context.newCDPSession(page);
