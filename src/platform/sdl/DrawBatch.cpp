@@ -85,12 +85,13 @@ bool DrawBatch::cut(Draw& d) {
     }
     case Kind::CopyEx:
     case Kind::Quad:
+    case Kind::Shapes:
         return true;   // turned: the renderer clips it
     }
     return true;
 }
 
-PixelBox DrawBatch::boxOf(const Draw& d) {
+PixelBox DrawBatch::boxOf(const Draw& d) const {
     PixelBox box;
     switch (d.kind) {
     case Kind::Copy:
@@ -120,6 +121,20 @@ PixelBox DrawBatch::boxOf(const Draw& d) {
         box = outerBox(x0, y0, x1, y1);
         break;
     }
+    case Kind::Shapes: {
+        box = PixelBox{0, 0, 0, 0};
+        if (d.vertexCount == 0) break;
+        const SDL_Vertex* v = pool_.data() + d.firstVertex;
+        float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+        for (size_t i = 1; i < d.vertexCount; ++i) {
+            x0 = std::min(x0, v[i].position.x);
+            x1 = std::max(x1, v[i].position.x);
+            y0 = std::min(y0, v[i].position.y);
+            y1 = std::max(y1, v[i].position.y);
+        }
+        box = outerBox(x0, y0, x1, y1);
+        break;
+    }
     }
     if (d.clip) {
         box.x0 = std::max(box.x0, d.clip->x);
@@ -138,6 +153,8 @@ void DrawBatch::add(Draw draw) {
     if (!queueing_) {
         make(draw);
         ++runsMade_;
+        pool_.clear();
+        indexPool_.clear();
         return;
     }
     if (!cut(draw)) return;
@@ -162,6 +179,8 @@ void DrawBatch::flush() {
     const std::vector<size_t> order = runOrder(boxes_, runs_);
     for (size_t i : order) make(draws_[i]);
     draws_.clear();
+    pool_.clear();
+    indexPool_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     runsMade_ += runsOf(order, runs_);
 }
@@ -217,6 +236,12 @@ void DrawBatch::make(const Draw& d) {
         SDL_SetRenderDrawBlendMode(renderer_, d.blend);
         SDL_SetRenderDrawColor(renderer_, d.color.r, d.color.g, d.color.b, d.color.a);
         SDL_RenderFillRectF(renderer_, &d.dstF);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return;
+    case Kind::Shapes:
+        SDL_SetRenderDrawBlendMode(renderer_, d.blend);
+        SDL_RenderGeometry(renderer_, nullptr, pool_.data() + d.firstVertex, static_cast<int>(d.vertexCount),
+                           indexPool_.data() + d.firstIndex, static_cast<int>(d.indexCount));
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;
     case Kind::Quad: {

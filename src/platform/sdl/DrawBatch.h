@@ -26,7 +26,7 @@ namespace tangrelle::sdl {
 // Without queueing (the software renderer) each draw is made at once, as it is added.
 class DrawBatch {
 public:
-    enum class Kind { Copy, CopyF, CopyEx, Fill, Quad };
+    enum class Kind { Copy, CopyF, CopyEx, Fill, Quad, Shapes };
     struct Draw {
         Kind kind = Kind::Copy;
         SDL_Texture* texture = nullptr;   // nullptr for a fill
@@ -39,6 +39,11 @@ public:
         double angle = 0;                 // CopyEx
         SDL_FPoint centre{};              // CopyEx
         std::array<SDL_Vertex, 4> quad{}; // Quad: corners in order, drawn as (0 1 2) (0 2 3)
+        // Shapes: untextured triangles, vertexCount vertices from firstVertex of the batch's
+        // vertex pool, indexed by indexCount indices from firstIndex of its index pool
+        // (counted from the draw's first vertex).
+        size_t firstVertex = 0, vertexCount = 0;
+        size_t firstIndex = 0, indexCount = 0;
         PixelBox box;                     // every pixel it may touch (set by add)
     };
 
@@ -52,6 +57,10 @@ public:
     // Makes the queued draws.
     void flush();
     size_t queued() const { return draws_.size(); }
+    // Where a Shapes draw puts its vertices and indices before it is added; emptied by
+    // flush (keeping their room, so a steady frame allocates nothing).
+    std::vector<SDL_Vertex>& vertexPool() { return pool_; }
+    std::vector<int>& indexPool() { return indexPool_; }
     // Runs of draws made since the last call (a GL renderer's drawing calls): a draw made at
     // once is a run of its own.
     size_t takeRuns() { return std::exchange(runsMade_, 0); }
@@ -67,7 +76,7 @@ public:
 
 private:
     static bool cut(Draw& draw);
-    static PixelBox boxOf(const Draw& draw);
+    PixelBox boxOf(const Draw& draw) const;
     static bool shareRun(const Draw& a, const Draw& b);
     void make(const Draw& draw);
 
@@ -75,6 +84,8 @@ private:
     bool queueing_ = false;
     size_t runsMade_ = 0;
     std::vector<Draw> draws_;
+    std::vector<SDL_Vertex> pool_;
+    std::vector<int> indexPool_;
     std::vector<PixelBox> boxes_;
     std::vector<size_t> runs_;
 };

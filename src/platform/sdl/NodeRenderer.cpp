@@ -790,6 +790,40 @@ void NodeRenderer::drawPicture(const Node& node, const Placement& placement, boo
     ++drawn_;
 }
 
+// A turned picture made only of flat shapes, on a GPU renderer, untinted: its triangles
+// placed as the textured quad would be (the viewBox over the box), opaque parts drawn
+// without blending. False when it is not such a picture.
+bool NodeRenderer::drawFlatShapes(const Node& node, const Placement& p, SDL_Color tint) {
+    if (!flatShapesOn_ || tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255) return false;
+    const FlatShapes* shapes = pictures_.flatShapes(node.picture);
+    if (!shapes) return false;
+    const float sx = p.w / shapes->viewWidth(), sy = p.h / shapes->viewHeight();
+    const FlatShapes::Mesh& mesh = shapes->meshAt(std::min(sx, sy));
+    const float rad = p.angle / RAD_TO_DEG;
+    const float c = std::cos(rad), s = std::sin(rad);
+    const float fx = (p.flip & SDL_FLIP_HORIZONTAL) ? -sx : sx, fy = (p.flip & SDL_FLIP_VERTICAL) ? -sy : sy;
+    const float mx = shapes->viewX() + shapes->viewWidth() / 2.0f, my = shapes->viewY() + shapes->viewHeight() / 2.0f;
+    for (const FlatShapes::Part& part : mesh.parts) {
+        std::vector<SDL_Vertex>& vertices = batch_.vertexPool();
+        std::vector<int>& indices = batch_.indexPool();
+        DrawBatch::Draw d;
+        d.kind = DrawBatch::Kind::Shapes;
+        d.blend = part.blended ? blendMode_ : SDL_BLENDMODE_NONE;
+        d.clip = clip_;
+        d.firstVertex = vertices.size();
+        d.vertexCount = part.vertices.size();
+        d.firstIndex = indices.size();
+        d.indexCount = part.indices.size();
+        for (const SDL_Vertex& v : part.vertices) {
+            const float lx = (v.position.x - mx) * fx, ly = (v.position.y - my) * fy;
+            vertices.push_back(SDL_Vertex{{p.cx + lx * c - ly * s, p.cy + lx * s + ly * c}, v.color, {0, 0}});
+        }
+        indices.insert(indices.end(), part.indices.begin(), part.indices.end());
+        batch_.add(d);
+    }
+    return true;
+}
+
 // A turned or mirrored picture: small ones come from the cache of baked turns; large ones
 // (the result screen's turning background) are drawn as two textured triangles, which the
 // software renderer does several times faster than its turned copy.
@@ -799,7 +833,9 @@ void NodeRenderer::drawTurned(const Node& node, SDL_Texture* texture, int tw, in
                          channel(node.color.a)};
     if (!software_) {
         // A GPU turns a texture as cheaply as it copies one: no baked turn (and no switch of
-        // render target in the middle of a frame to bake one).
+        // render target in the middle of a frame to bake one). One made of flat shapes is
+        // cheaper still as plain triangles: no texture is sampled.
+        if (drawFlatShapes(node, p, tint)) return;
         DrawBatch::Draw d;
         d.kind = DrawBatch::Kind::Quad;
         d.texture = texture;

@@ -54,6 +54,9 @@ public:
     size_t drawCallsLastFrame() const { return calls_; }
     // Draws on a GPU renderer queued and made in runs of one texture (on by default).
     void setBatching(bool on) { batch_.setQueueing(on && !software_); }
+    // Turned pictures made only of flat shapes drawn as untextured triangles on a GPU
+    // renderer (on by default), or from their rasters.
+    void setFlatShapes(bool on) { flatShapesOn_ = on; }
     // Times the still layer was drawn anew (each one a switch of render target).
     long stillLayerRedraws() const { return layerRedraws_; }
     // The still layer on or off (on by default where the renderer can have one).
@@ -147,6 +150,7 @@ private:
     bool textPlace(const Node& node, const Placement& p, TextCache::Rendered& r, SDL_FRect& dst);
     void drawTurned(const Node& node, SDL_Texture* texture, int tw, int th, const Placement& p, SDL_BlendMode blend);
     bool warmTimeUp();
+    bool drawFlatShapes(const Node& node, const Placement& p, SDL_Color tint);
 
     SDL_Renderer* renderer_;
     PictureCache& pictures_;
@@ -157,6 +161,7 @@ private:
     DrawBatch batch_;   // the GPU renderers' draws of a pass, in runs of one texture
     size_t calls_ = 0;
     bool software_;
+    bool flatShapesOn_ = true;
     Viewport viewport_;
     float pixelsPerUnit_ = 1.0f;
     std::optional<SDL_Rect> clip_;

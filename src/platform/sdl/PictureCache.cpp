@@ -82,6 +82,7 @@ PictureCache::Source& PictureCache::source(const std::string& id) {
         std::ostringstream buffer;
         buffer << in.rdbuf();
         src.bytes = buffer.str();
+        src.flat = FlatShapes::parse(src.bytes);
     }
     // The natural size decides which side a raster is fitted by. The root element says it;
     // rasterizing the whole picture to learn it costs as much as drawing it (tens of
@@ -100,6 +101,11 @@ PictureCache::Source& PictureCache::source(const std::string& id) {
     }
     if (natural) SDL_FreeSurface(natural);
     return src;
+}
+
+const FlatShapes* PictureCache::flatShapes(const std::string& id) {
+    const Source& src = source(id);
+    return src.missing || !src.flat ? nullptr : &*src.flat;
 }
 
 SDL_Surface* PictureCache::coverSurface(const Source& src, int width, int height, bool argb) {

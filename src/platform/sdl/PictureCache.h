@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <list>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "platform/Services.h"
+#include "platform/sdl/FlatShapes.h"
 
 namespace tangrelle::sdl {
 
@@ -42,6 +44,10 @@ public:
     // software renderer's turning background reads them every frame).
     const SDL_Surface* pixels(const std::string& id, int width, int height);
 
+    // The shapes of `id` when it is made only of flat-filled shapes (read with the picture),
+    // else nullptr.
+    const FlatShapes* flatShapes(const std::string& id);
+
     // The whole pixel size a picture drawn `pixels` wide is rasterized at.
     static int rasterSize(float pixels);
     static constexpr size_t BYTE_BUDGET = 96u * 1024u * 1024u;
@@ -56,6 +62,7 @@ private:
         bool missing = false;
         std::string bytes;             // the SVG file
         int width = 0, height = 0;     // its natural size
+        std::optional<FlatShapes> flat;
     };
     struct Entry {
         SDL_Texture* texture = nullptr;
