@@ -55,7 +55,9 @@ TEST(FlatShapes, TakesOnlyFlatFilledRectsCirclesAndConvexPolygons) {
         SCOPED_TRACE(c.what);
         const std::optional<FlatShapes> shapes = FlatShapes::parse(c.text);
         ASSERT_EQ(shapes.has_value(), c.eligible);
-        if (shapes) EXPECT_EQ(shapes->shapes().size(), c.shapes);
+        if (shapes) {
+            EXPECT_EQ(shapes->shapes().size(), c.shapes);
+        }
     }
 }
 
@@ -102,7 +104,9 @@ TEST(FlatShapes, FoldsWhatLiesOnTheOpaqueSquareAndClipsToTheViewBox) {
             EXPECT_LE(vertex.position.x, 10.0f + 1e-4f);
             EXPECT_GE(vertex.position.y, -1e-4f);
             EXPECT_LE(vertex.position.y, 10.0f + 1e-4f);
-            if (!part.blended) EXPECT_EQ(vertex.color.a, 255);
+            if (!part.blended) {
+                EXPECT_EQ(vertex.color.a, 255);
+            }
         }
     // The disc is the square's colour and white at 0.2 blended into one colour.
     bool folded = false;
