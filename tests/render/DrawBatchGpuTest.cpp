@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "GpuWindow.h"
-#include "RenderRig.h"
+#include "GpuScene.h"
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/NodeRenderer.h"
 
@@ -18,36 +17,6 @@ namespace tangrelle::rendertest {
 namespace {
 
 constexpr int W = 180, H = 320;
-
-void writeSprites(const std::string& dir) {
-    const std::string head = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">";
-    writeText(dir + "/test/bg.svg",
-              head + "<defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"><stop offset=\"0\" stop-color=\"#F4D0E0\"/>"
-                     "<stop offset=\"1\" stop-color=\"#C0E4F8\"/></linearGradient></defs>"
-                     "<rect width=\"100\" height=\"100\" fill=\"url(#g)\"/></svg>");
-    writeText(dir + "/test/dot.svg", head + "<circle cx=\"50\" cy=\"50\" r=\"45\" fill=\"#3060C0\" fill-opacity=\"0.5\"/></svg>");
-    writeText(dir + "/test/tile.svg",
-              head + "<rect x=\"4\" y=\"4\" width=\"92\" height=\"92\" rx=\"18\" fill=\"#FFFFFF\" stroke=\"#806040\" "
-                     "stroke-width=\"6\" stroke-opacity=\"0.7\"/></svg>");
-}
-
-Node* picture(Node& parent, const std::string& id, Vec2 at, Vec2 size, Color color = {1, 1, 1, 1}) {
-    Node* n = parent.addChild(id);
-    n->picture = id;
-    n->position = at;
-    n->size = size;
-    n->color = color;
-    return n;
-}
-
-std::vector<uint32_t> drawn(SDL_Renderer* renderer, SDL_Texture* target, sdl::NodeRenderer& nodes, const Node& root,
-                            const Viewport& v) {
-    SDL_SetRenderTarget(renderer, target);
-    nodes.drawFrame(&root, nullptr, v);
-    std::vector<uint32_t> pixels = readPixels(renderer, W, H);
-    SDL_SetRenderTarget(renderer, nullptr);
-    return pixels;
-}
 
 struct Way {
     const char* name;
@@ -59,7 +28,7 @@ class DrawBatchOnAGpuRenderer : public ::testing::TestWithParam<Way> {};
 
 TEST_P(DrawBatchOnAGpuRenderer, ShowsWhatDrawingOneByOneShowsInFewCalls) {
     const support::TempDir assetsDir("tangrelle-assets");
-    writeSprites(assetsDir.path() + "/sprites");
+    writeSceneSprites(assetsDir.path() + "/sprites");
     GpuWindow gpu(W, H);
     if (!gpu.renderer) GTEST_SKIP() << "no renderer besides the software one: " << SDL_GetError();
     SCOPED_TRACE(gpu.name);
@@ -81,31 +50,31 @@ TEST_P(DrawBatchOnAGpuRenderer, ShowsWhatDrawingOneByOneShowsInFewCalls) {
     v.pixelWidth = W;
     v.pixelHeight = H;
     Node root("root");
-    picture(root, "test/bg", {0, 0}, {Viewport::LAYOUT_WIDTH, Viewport::LAYOUT_HEIGHT});
+    scenePicture(root, "test/bg", {0, 0}, {Viewport::LAYOUT_WIDTH, Viewport::LAYOUT_HEIGHT});
     // Each tile with its mark, in tree order; every third mark reaches over the next tile.
     for (int i = 0; i < 24; ++i) {
         const Vec2 at{-240.0f + 96.0f * static_cast<float>(i % 6), 400.0f - 110.0f * static_cast<float>(i / 6)};
         const Color tint = i % 3 == 0 ? Color{1, 1, 1, 1} : i % 3 == 1 ? Color{1, 0.6f, 0.3f, 0.6f} : Color{0.5f, 0.8f, 1, 0.85f};
-        picture(root, "test/tile", at, {90, 90}, tint);
-        picture(root, "test/dot", {at.x + (i % 3 == 0 ? 50.0f : 0.0f), at.y}, {40, 40});
+        scenePicture(root, "test/tile", at, {90, 90}, tint);
+        scenePicture(root, "test/dot", {at.x + (i % 3 == 0 ? 50.0f : 0.0f), at.y}, {40, 40});
     }
     Node* row = root.addChild("row");
     row->position = {0, -120};
     row->size = {400, 60};
     row->clipChildren = true;
-    for (int i = 0; i < 4; ++i) picture(*row, "test/tile", {-150.0f + 100.0f * static_cast<float>(i), 10}, {90, 90});
-    picture(root, "test/tile", {0, -300}, {120, 120})->rotation = 30;
+    for (int i = 0; i < 4; ++i) scenePicture(*row, "test/tile", {-150.0f + 100.0f * static_cast<float>(i), 10}, {90, 90});
+    scenePicture(root, "test/tile", {0, -300}, {120, 120})->rotation = 30;
     std::vector<Node*> fading;
     for (const Vec2 at : {Vec2{-230, -480}, Vec2{230, -480}, Vec2{-230, 500}, Vec2{230, 500}})
-        fading.push_back(picture(root, "test/dot", at, {60, 60}));
+        fading.push_back(scenePicture(root, "test/dot", at, {60, 60}));
 
     int most = 0;
     size_t calls = 0, callsOneByOne = 0;
     for (int frame = 0; frame < 10; ++frame) {
         for (size_t i = 0; i < fading.size(); ++i)
             fading[i]->color.a = 0.1f + 0.08f * static_cast<float>((frame + static_cast<int>(i)) % 10);
-        const std::vector<uint32_t> a = drawn(gpu.renderer, nullptr, batched, root, v);
-        const std::vector<uint32_t> b = drawn(gpu.renderer, reference, oneByOne, root, v);
+        const std::vector<uint32_t> a = drawnFrame(gpu.renderer, nullptr, batched, root, v, W, H);
+        const std::vector<uint32_t> b = drawnFrame(gpu.renderer, reference, oneByOne, root, v, W, H);
         if (std::all_of(a.begin(), a.end(), [](uint32_t pixel) { return pixel == 0u; }))
             GTEST_SKIP() << "the window's pixels cannot be read back here";
         most = std::max(most, largestDifference(a, b));

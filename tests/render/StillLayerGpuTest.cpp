@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "GpuWindow.h"
-#include "RenderRig.h"
+#include "GpuScene.h"
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/NodeRenderer.h"
 
@@ -18,37 +17,6 @@ namespace tangrelle::rendertest {
 namespace {
 
 constexpr int W = 180, H = 320;
-
-void writeSprites(const std::string& dir) {
-    const std::string head = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">";
-    writeText(dir + "/test/bg.svg",
-              head + "<defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"><stop offset=\"0\" stop-color=\"#F4D0E0\"/>"
-                     "<stop offset=\"1\" stop-color=\"#C0E4F8\"/></linearGradient></defs>"
-                     "<rect width=\"100\" height=\"100\" fill=\"url(#g)\"/></svg>");
-    writeText(dir + "/test/dot.svg", head + "<circle cx=\"50\" cy=\"50\" r=\"45\" fill=\"#3060C0\" fill-opacity=\"0.5\"/></svg>");
-    writeText(dir + "/test/tile.svg",
-              head + "<rect x=\"4\" y=\"4\" width=\"92\" height=\"92\" rx=\"18\" fill=\"#FFFFFF\" stroke=\"#806040\" "
-                     "stroke-width=\"6\" stroke-opacity=\"0.7\"/></svg>");
-}
-
-Node* picture(Node& parent, const std::string& id, Vec2 at, Vec2 size, Color color = {1, 1, 1, 1}) {
-    Node* n = parent.addChild(id);
-    n->picture = id;
-    n->position = at;
-    n->size = size;
-    n->color = color;
-    return n;
-}
-
-// Draws the frame into `target` (nullptr: the window) and reads it back.
-std::vector<uint32_t> drawn(SDL_Renderer* renderer, SDL_Texture* target, sdl::NodeRenderer& nodes, const Node& root,
-                            const Viewport& v) {
-    SDL_SetRenderTarget(renderer, target);
-    nodes.drawFrame(&root, nullptr, v);
-    std::vector<uint32_t> pixels = readPixels(renderer, W, H);
-    SDL_SetRenderTarget(renderer, nullptr);
-    return pixels;
-}
 
 // The window kept from frame to frame or not; enough still tiles for a layer, or too few
 // (the frame is then drawn without one, and still only where it changed); tiles that cover
@@ -69,7 +37,7 @@ TEST_P(StillLayerOnAGpuRenderer, ShowsWhatDrawingEveryPictureShows) {
     const bool drawnAgain = keepsPixels && GetParam().smallTiles();
     const bool layered = tiles >= static_cast<int>(sdl::StillLayerPlan::MIN_ITEMS);
     const support::TempDir assetsDir("tangrelle-assets");
-    writeSprites(assetsDir.path() + "/sprites");
+    writeSceneSprites(assetsDir.path() + "/sprites");
     GpuWindow gpu(W, H);
     if (!gpu.renderer) GTEST_SKIP() << "no renderer besides the software one: " << SDL_GetError();
     SCOPED_TRACE(gpu.name);
@@ -90,29 +58,29 @@ TEST_P(StillLayerOnAGpuRenderer, ShowsWhatDrawingEveryPictureShows) {
     v.pixelWidth = W;
     v.pixelHeight = H;
     Node root("root");
-    picture(root, "test/bg", {0, 0}, {Viewport::LAYOUT_WIDTH, Viewport::LAYOUT_HEIGHT});
-    Node* decor = picture(root, "test/dot", {-250, 200}, {220, 220});
+    scenePicture(root, "test/bg", {0, 0}, {Viewport::LAYOUT_WIDTH, Viewport::LAYOUT_HEIGHT});
+    Node* decor = scenePicture(root, "test/dot", {-250, 200}, {220, 220});
     for (int i = 0; i < tiles; ++i) {
         const Color tint = i % 3 == 0 ? Color{1, 1, 1, 1} : i % 3 == 1 ? Color{1, 0.6f, 0.3f, 0.6f} : Color{0.5f, 0.8f, 1, 0.85f};
-        picture(root, "test/tile", {-240.0f + 96.0f * static_cast<float>(i % 6), 300.0f - 110.0f * static_cast<float>(i / 6)},
+        scenePicture(root, "test/tile", {-240.0f + 96.0f * static_cast<float>(i % 6), 300.0f - 110.0f * static_cast<float>(i / 6)},
                 {GetParam().tileSize, GetParam().tileSize}, tint);
     }
     Node* window = root.addChild("window");
     window->position = {0, -320};
     window->size = {400, 120};
     window->clipChildren = true;
-    picture(*window, "test/tile", {-180, 20}, {160, 160}, {0.7f, 1, 0.7f, 0.9f});
-    picture(root, "test/tile", {-150, -450}, {120, 120})->rotation = 30;
-    picture(root, "test/dot", {150, -450}, {120, 90})->scale = {-1, 1};
-    Node* fading = picture(root, "test/dot", {60, 240}, {200, 200});
+    scenePicture(*window, "test/tile", {-180, 20}, {160, 160}, {0.7f, 1, 0.7f, 0.9f});
+    scenePicture(root, "test/tile", {-150, -450}, {120, 120})->rotation = 30;
+    scenePicture(root, "test/dot", {150, -450}, {120, 90})->scale = {-1, 1};
+    Node* fading = scenePicture(root, "test/dot", {60, 240}, {200, 200});
 
     int most = 0;
     long redrawn = 0;
     for (int frame = 0; frame < 12; ++frame) {
         decor->position.x += 37.0f;            // drifts under the tiles
         fading->color.a = 0.1f + 0.07f * static_cast<float>(frame);
-        const std::vector<uint32_t> a = drawn(gpu.renderer, nullptr, withLayer, root, v);
-        const std::vector<uint32_t> b = drawn(gpu.renderer, reference, without, root, v);
+        const std::vector<uint32_t> a = drawnFrame(gpu.renderer, nullptr, withLayer, root, v, W, H);
+        const std::vector<uint32_t> b = drawnFrame(gpu.renderer, reference, without, root, v, W, H);
         if (std::all_of(a.begin(), a.end(), [](uint32_t pixel) { return pixel == 0u; }))
             GTEST_SKIP() << "the window's pixels cannot be read back here";
         most = std::max(most, largestDifference(a, b));
