@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "GpuScene.h"
-#include "platform/sdl/Fonts.h"
 #include "platform/sdl/NodeRenderer.h"
 
 namespace tangrelle::rendertest {
@@ -33,14 +32,11 @@ TEST_P(DrawBatchOnAGpuRenderer, ShowsWhatDrawingOneByOneShowsInFewCalls) {
     if (!gpu.renderer) GTEST_SKIP() << "no renderer besides the software one: " << SDL_GetError();
     SCOPED_TRACE(gpu.name);
     SDL_SetRenderDrawBlendMode(gpu.renderer, SDL_BLENDMODE_BLEND);
-    doubles::CaptureLog log;
-    sdl::PictureCache pictures(gpu.renderer, assetsDir.path() + "/sprites", log);
-    sdl::FontCache fonts(sdl::FontFile{});   // the scene has no text
-    sdl::TextCache texts(gpu.renderer, fonts);
-    sdl::NodeRenderer batched(gpu.renderer, pictures, texts);
+    GpuCaches caches(gpu.renderer, assetsDir.path() + "/sprites");
+    sdl::NodeRenderer batched(gpu.renderer, caches.pictures, caches.texts);
     batched.setStillLayer(GetParam().stillLayer);
     batched.setWindowKeepsPixels(GetParam().keepsPixels);   // never presented: the window keeps them
-    sdl::NodeRenderer oneByOne(gpu.renderer, pictures, texts);
+    sdl::NodeRenderer oneByOne(gpu.renderer, caches.pictures, caches.texts);
     oneByOne.setStillLayer(false);
     oneByOne.setBatching(false);
     SDL_Texture* reference = SDL_CreateTexture(gpu.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, W, H);

@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "GpuWindow.h"
-#include "RenderRig.h"
-#include "platform/sdl/Fonts.h"
+#include "GpuScene.h"
 #include "platform/sdl/NodeRenderer.h"
 
 namespace tangrelle::rendertest {
@@ -58,11 +56,8 @@ TEST(FlatShapesOnAGpuRenderer, DrawsWhatTheRasterShows) {
     if (!gpu.renderer) GTEST_SKIP() << "no renderer besides the software one: " << SDL_GetError();
     SCOPED_TRACE(gpu.name);
     SDL_SetRenderDrawBlendMode(gpu.renderer, SDL_BLENDMODE_BLEND);
-    doubles::CaptureLog log;
-    sdl::PictureCache pictures(gpu.renderer, assetsDir.path() + "/sprites", log);
-    ASSERT_NE(pictures.flatShapes("test/sun"), nullptr);
-    sdl::FontCache fonts(sdl::FontFile{});
-    sdl::TextCache texts(gpu.renderer, fonts);
+    GpuCaches caches(gpu.renderer, assetsDir.path() + "/sprites");
+    ASSERT_NE(caches.pictures.flatShapes("test/sun"), nullptr);
     Viewport v;
     v.pixelWidth = W;
     v.pixelHeight = H;
@@ -74,9 +69,9 @@ TEST(FlatShapesOnAGpuRenderer, DrawsWhatTheRasterShows) {
     for (const Case& c : {Case{7, false}, Case{45, false}, Case{-121.5f, false}, Case{200, true}}) {
         SCOPED_TRACE("angle " + std::to_string(c.angle) + (c.mirrored ? ", mirrored" : ""));
         const std::unique_ptr<Node> root = scene(c.angle, c.mirrored);
-        sdl::NodeRenderer textured(gpu.renderer, pictures, texts);
+        sdl::NodeRenderer textured(gpu.renderer, caches.pictures, caches.texts);
         textured.setFlatShapes(false);
-        sdl::NodeRenderer triangles(gpu.renderer, pictures, texts);
+        sdl::NodeRenderer triangles(gpu.renderer, caches.pictures, caches.texts);
         textured.drawFrame(root.get(), nullptr, v);
         const std::vector<uint32_t> a = readPixels(gpu.renderer, W, H);
         triangles.drawFrame(root.get(), nullptr, v);

@@ -1,8 +1,8 @@
 #pragma once
 
-// Pieces of the GPU render tests' scenes: three test pictures (an opaque gradient
-// background, a translucent dot, a stroked tile), a node showing one, and a frame drawn and
-// read back.
+// Pieces of the GPU render tests' scenes: the picture and text caches on a renderer, three
+// test pictures (an opaque gradient background, a translucent dot, a stroked tile), a node
+// showing one, and a frame drawn and read back.
 #include <SDL.h>
 
 #include <cstdint>
@@ -11,9 +11,24 @@
 
 #include "GpuWindow.h"
 #include "RenderRig.h"
+#include "platform/sdl/Fonts.h"
 #include "platform/sdl/NodeRenderer.h"
+#include "platform/sdl/PictureCache.h"
+#include "platform/sdl/TextCache.h"
+#include "support/ServiceDoubles.h"
 
 namespace tangrelle::rendertest {
+
+// The caches a NodeRenderer draws from, on `renderer`, with the pictures of `spritesDir` and no
+// font file (the scenes have no text).
+struct GpuCaches {
+    GpuCaches(SDL_Renderer* renderer, const std::string& spritesDir)
+        : pictures(renderer, spritesDir, log), texts(renderer, fonts) {}
+    doubles::CaptureLog log;
+    sdl::PictureCache pictures;
+    sdl::FontCache fonts{sdl::FontFile{}};
+    sdl::TextCache texts;
+};
 
 inline void writeSceneSprites(const std::string& dir) {
     const std::string head = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">";

@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "GpuWindow.h"
-#include "RenderRig.h"
-#include "platform/sdl/Fonts.h"
+#include "GpuScene.h"
 #include "platform/sdl/NodeRenderer.h"
 
 namespace tangrelle::rendertest {
@@ -63,10 +61,7 @@ TEST(HiddenFillOnAGpuRenderer, ShowsWhatFillingAllOfItShows) {
     if (!gpu.renderer) GTEST_SKIP() << "no renderer besides the software one: " << SDL_GetError();
     SCOPED_TRACE(gpu.name);
     SDL_SetRenderDrawBlendMode(gpu.renderer, SDL_BLENDMODE_BLEND);
-    doubles::CaptureLog log;
-    sdl::PictureCache pictures(gpu.renderer, assetsDir.path() + "/sprites", log);
-    sdl::FontCache fonts(sdl::FontFile{});
-    sdl::TextCache texts(gpu.renderer, fonts);
+    GpuCaches caches(gpu.renderer, assetsDir.path() + "/sprites");
     Viewport v;
     v.pixelWidth = W;
     v.pixelHeight = H;
@@ -81,8 +76,8 @@ TEST(HiddenFillOnAGpuRenderer, ShowsWhatFillingAllOfItShows) {
     for (const Case& c : {Case{false, 0, {0, 0}}, Case{false, 17, {0, 100}}, Case{false, 45, {-40, -200}},
                           Case{false, -142.7f, {0, 0}}, Case{false, 30, {220, 400}}, Case{true, 0, {0, 0}}}) {
         SCOPED_TRACE("angle " + std::to_string(c.angle) + (c.keepsPixels ? ", only where it changed" : ""));
-        sdl::NodeRenderer withFill(gpu.renderer, pictures, texts);
-        sdl::NodeRenderer withPicture(gpu.renderer, pictures, texts);
+        sdl::NodeRenderer withFill(gpu.renderer, caches.pictures, caches.texts);
+        sdl::NodeRenderer withPicture(gpu.renderer, caches.pictures, caches.texts);
         withFill.setWindowKeepsPixels(c.keepsPixels);
         for (int frame = 0; frame < (c.keepsPixels ? 8 : 1); ++frame) {
             const float angle = c.angle + 11.0f * static_cast<float>(frame);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "GpuScene.h"
-#include "platform/sdl/Fonts.h"
 #include "platform/sdl/NodeRenderer.h"
 
 namespace tangrelle::rendertest {
@@ -42,12 +41,9 @@ TEST_P(StillLayerOnAGpuRenderer, ShowsWhatDrawingEveryPictureShows) {
     if (!gpu.renderer) GTEST_SKIP() << "no renderer besides the software one: " << SDL_GetError();
     SCOPED_TRACE(gpu.name);
     SDL_SetRenderDrawBlendMode(gpu.renderer, SDL_BLENDMODE_BLEND);
-    doubles::CaptureLog log;
-    sdl::PictureCache pictures(gpu.renderer, assetsDir.path() + "/sprites", log);
-    sdl::FontCache fonts(sdl::FontFile{});   // the scene has no text
-    sdl::TextCache texts(gpu.renderer, fonts);
-    sdl::NodeRenderer withLayer(gpu.renderer, pictures, texts);
-    sdl::NodeRenderer without(gpu.renderer, pictures, texts);
+    GpuCaches caches(gpu.renderer, assetsDir.path() + "/sprites");
+    sdl::NodeRenderer withLayer(gpu.renderer, caches.pictures, caches.texts);
+    sdl::NodeRenderer without(gpu.renderer, caches.pictures, caches.texts);
     without.setStillLayer(false);
     // The window is never presented here, so it keeps its pixels from frame to frame.
     withLayer.setWindowKeepsPixels(keepsPixels);
